@@ -1,0 +1,17 @@
+# The program's texts: texts/*.txt become the scrambled tables of texts_data.cpp, and the
+# read-me becomes the third required data file CTIMNE.TXT.
+add_executable(make_texts ${CMAKE_SOURCE_DIR}/tools/make_texts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/codepage.cpp)
+set(TEXT_SOURCES
+  ${CMAKE_SOURCE_DIR}/texts/messages.txt ${CMAKE_SOURCE_DIR}/texts/dialogs.txt
+  ${CMAKE_SOURCE_DIR}/texts/exit_notices.txt ${CMAKE_SOURCE_DIR}/texts/banner.txt
+  ${CMAKE_SOURCE_DIR}/texts/notice.txt ${CMAKE_SOURCE_DIR}/texts/readme.txt)
+add_custom_command(
+  OUTPUT ${GEN_DIR}/texts_data.cpp ${GAME_DIR}/CTIMNE.TXT
+  COMMAND make_texts ${CMAKE_SOURCE_DIR}/texts ${GEN_DIR}/texts_data.cpp ${GAME_DIR}/CTIMNE.TXT
+  DEPENDS make_texts ${TEXT_SOURCES}
+  COMMENT "Building the text tables"
+  VERBATIM)
+add_custom_target(texts_data DEPENDS ${GEN_DIR}/texts_data.cpp ${GAME_DIR}/CTIMNE.TXT)
+add_dependencies(game_data texts_data)
+target_sources(bludiste_system PRIVATE ${GEN_DIR}/texts_data.cpp)

@@ -1,0 +1,96 @@
+// The 16 colours of the system, the fades between black and them, the screen
+// transitions and splash screens built on the fades, and the two ways to change a colour.
+#include "display/palette.h"
+
+#include "devices/keyboard.h"
+#include "display/mouse.h"
+#include "display/planar.h"
+#include "platform/vga.h"
+#include "shell/program.h"
+
+// Pixel value p is shown through colour register p + 1; register 0, the border, stays.
+uint8_t TargetPalette[48] = {
+    0,  0,  0,    // black
+    16, 16, 48,   // blue
+    16, 48, 16,   // green
+    16, 48, 48,   // cyan
+    48, 16, 16,   // red
+    48, 16, 48,   // magenta
+    48, 48, 16,   // brown
+    48, 48, 48,   // light grey
+    24, 24, 24,   // dark grey
+    22, 38, 63,   // light blue
+    24, 60, 24,   // light green
+    28, 56, 56,   // light cyan
+    63, 28, 28,   // light red
+    63, 30, 63,   // light magenta
+    58, 58, 20,   // yellow
+    63, 63, 63,   // white
+};
+
+namespace {
+uint8_t PaletteSaveSlot[3] = {};   // one saved TargetPalette entry
+uint8_t WorkingCopy[48];           // registers 1 to 16 during a fade
+} // namespace
+
+void FadePalette(uint8_t direction) {
+    WaitRetrace();
+    DacGetBlock(1, 16, WorkingCopy);
+    bool changed;
+    do {
+        changed = false;
+        for (int i = 0; i < 48; ++i) {
+            uint8_t c = WorkingCopy[i];
+            if (direction == 0) {
+                if (c != 0) {
+                    WorkingCopy[i] = c >= 2 ? uint8_t(c - 2) : 0;
+                    changed = true;
+                }
+            } else {
+                uint8_t t = TargetPalette[i];
+                if (c != t) {
+                    // A component above its target drops to it in one pass.
+                    WorkingCopy[i] = c + 2 > t ? t : uint8_t(c + 2);
+                    changed = true;
+                }
+            }
+        }
+        // Also the last, unchanged pass is written; each write uses up one retrace.
+        WaitRetrace();
+        DacSetBlock(1, 16, WorkingCopy);
+    } while (changed);
+}
+
+void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue, uint8_t restore) {
+    uint8_t* entry = TargetPalette + 3 * (index & 0x0F);
+    if (restore == 0) {
+        for (int k = 0; k < 3; ++k) PaletteSaveSlot[k] = entry[k];
+        entry[0] = red;
+        entry[1] = green;
+        entry[2] = blue;
+    } else {
+        for (int k = 0; k < 3; ++k) entry[k] = PaletteSaveSlot[k];
+    }
+}
+
+void SetDacColour(uint8_t reg, uint8_t red, uint8_t green, uint8_t blue) {
+    DacSetRegister(reg, red, green, blue);
+}
+
+void ScreenTransition(uint8_t show) {
+    if (show != 0) {
+        if (MousePresent) SetPointerVisible(true);
+        FadePalette(1);
+    } else {
+        FadePalette(0);
+        SetPointerVisible(false);
+        FillRect(0, 0, 639, 479, 0);
+    }
+}
+
+void ShowSplash(uint16_t ms) {
+    FadePalette(1);
+    WaitKey(ms);
+    FadePalette(0);
+    FillRect(0, 0, 639, 479, 0);
+}

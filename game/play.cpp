@@ -1,0 +1,452 @@
+// The play loop: one game from its first level to its end, frame by frame.
+#include "game/play.h"
+
+#include "devices/delay.h"
+#include "devices/keyboard.h"
+#include "display/mouse.h"
+#include "display/palette.h"
+#include "display/planar.h"
+#include "display/sprites.h"
+#include "game/board.h"
+#include "game/game_state.h"
+#include "game/play_sounds.h"
+#include "game/pursuers.h"
+#include "records/high_scores.h"
+#include "records/level_dialog.h"
+#include "records/level_set.h"
+#include "shell/random.h"
+#include "shell/settings.h"
+#include "widgets/message_box.h"
+
+namespace {
+
+constexpr int32_t MaxScore = 999999;
+constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0x50;
+constexpr uint8_t CommandEscape = 27;
+constexpr uint16_t ItemDelayFrames = 700, EffectFrames = 500;
+constexpr uint8_t MaxItemsPerLevel = 20;
+constexpr uint8_t SpecialItem = 31;
+
+// What lives for one call of the play loop.
+struct Round {
+    bool singleLevel = false;
+    uint8_t Step = 2;
+    uint16_t PassesPerFrame = 6;
+    uint8_t Command = 0;
+    uint8_t IdleTicks = 0, AnimTicks = 0, IdleFrame = 18;
+    uint16_t DotsLeft = 0;
+    int16_t ItemX = 0, ItemY = 0;
+    bool ItemShown = false;
+    uint8_t ItemPicture = 0;
+    uint16_t ItemTimer = 0, EffectTimer = 0;
+    uint8_t Harmless = 0;
+    bool Frozen = false;
+    bool LevelPending = false, LifePending = false;
+};
+
+// A figure walks Step pixels towards its target; true when it stands on it.
+bool Walk(int16_t& x, int16_t& y, int16_t targetX, int16_t targetY, uint8_t step) {
+    if (x > targetX) x = int16_t(x - step);
+    if (x < targetX) x = int16_t(x + step);
+    if (y > targetY) y = int16_t(y - step);
+    if (y < targetY) y = int16_t(y + step);
+    return x == targetX && y == targetY;
+}
+
+uint16_t CountDots() {
+    uint16_t n = 0;
+    for (uint8_t code : CurrentLevelRecord.Grid)
+        if (code == CellDot || code == CellBigDot) ++n;
+    return n;
+}
+
+void DrawAllFigures(const Round& round, bool moving, bool vsync) {
+    const GameStateRecord& g = GameState;
+    auto frame = [&](int i) { return uint16_t(g.PursuerFrame[i] + round.Harmless); };
+    DrawFigures(uint16_t(g.PlayerX), uint16_t(g.PlayerY), uint16_t(g.PlayerFrame),
+                uint16_t(g.PursuerX[1]), uint16_t(g.PursuerY[1]), frame(1),
+                uint16_t(g.PursuerX[2]), uint16_t(g.PursuerY[2]), frame(2),
+                uint16_t(g.PursuerX[3]), uint16_t(g.PursuerY[3]), frame(3),
+                uint16_t(g.PursuerX[4]), uint16_t(g.PursuerY[4]), frame(4), moving, vsync);
+}
+
+void StartLevel(Round& round) {
+    GameStateRecord& g = GameState;
+    if (g.CurrentLevel > g.LevelCount) {
+        // The last level was completed, or the set holds no level.
+        GameOver = true;
+        g.CurrentLevel = g.LevelCount;
+        return;
+    }
+    if (!ResumeGame) {
+        GameOver = !LoadLevel(g.CurrentLevel);
+        g.BonusCount = 0;
+    }
+    if (GameOver) return;
+    DrawBoard();
+    Randomize();
+    round.ItemTimer = 0;
+    round.ItemShown = false;
+    round.ItemPicture = 0;
+    round.Harmless = 0;
+    round.EffectTimer = 0;
+    round.DotsLeft = CountDots();
+    DrawNumber(78, 12, g.CurrentLevel, 3);
+    DrawNumber(181, 12, round.DotsLeft, 3);
+    DrawNumber(315, 12, CurrentLevelSetHeader.Scores[0].Score, 6);
+    round.LevelPending = false;
+    round.LifePending = true;
+    round.IdleFrame = 18;
+    round.Frozen = false;
+}
+
+void StartLife(Round& round) {
+    GameStateRecord& g = GameState;
+    round.IdleTicks = 0;
+    Randomize();
+    RandomiseStarts();
+    g.PlayerFrame = 18;
+    if (!ResumeGame || PlayerDying) {
+        const StartPosition* s = CurrentLevelRecord.Starts;
+        g.PlayerX = g.PlayerTargetX = s[0].X;
+        g.PlayerY = g.PlayerTargetY = s[0].Y;
+        g.PlayerDir = g.PlayerWantedDir = s[0].Direction;
+        g.PlayerSubStep = 0;
+        g.PlayerAtTarget = 1;
+        for (int i = 1; i <= 4; ++i) {
+            g.PursuerX[i] = g.PursuerTargetX[i] = s[i].X;
+            g.PursuerY[i] = g.PursuerTargetY[i] = s[i].Y;
+            g.PursuerDir[i] = g.PursuerWantedDir[i] = s[i].Direction;
+            g.PursuerSubStep[i] = 0;
+            g.PursuerAtTarget[i] = 1;
+            g.PursuerFrame[i] = FrameForDir(s[i].Direction, false);
+        }
+    }
+    DrawAllFigures(round, false, false);
+    Delay(500);
+    SaveRect(240, 224, 400, 291, RectSaveHighBase, true);
+    for (uint8_t i = 0; i < 3; ++i) {
+        Banner(160, uint16_t(90 + i), false);
+        SoundReady(i);
+        WaitKey(1200);
+    }
+    RestoreRect();
+    FlushKeyboard();
+    round.Command = 0;
+    round.LifePending = false;
+    PlayerDying = false;
+    ResumeGame = false;
+}
+
+void ReadCommands(Round& round) {
+    for (uint16_t pass = 0; pass < round.PassesPerFrame; ++pass) {
+        for (uint16_t key = ReadKey(false); key != 0; key = ReadKey(false)) {
+            uint8_t high = uint8_t(key >> 8);
+            if (high == ScanUp || high == ScanLeft || high == ScanRight || high == ScanDown)
+                round.Command = high;
+            if (key == KeyEscape) round.Command = CommandEscape;
+        }
+        Delay(1);
+    }
+}
+
+void Animate(Round& round) {
+    GameStateRecord& g = GameState;
+    if (round.IdleTicks == 0) round.AnimTicks = 0;
+    ++round.IdleTicks;
+    if (round.IdleTicks > 70 && !PlayerDying) {
+        if (++round.AnimTicks > 40) {
+            round.IdleFrame = uint8_t(14 + Random(7));
+            round.AnimTicks = 0;
+        }
+        --round.IdleTicks;
+        g.PlayerFrame = round.IdleFrame;
+    }
+    if (round.IdleTicks > 20 && PlayerDying) {
+        ++round.AnimTicks;
+        --round.IdleTicks;
+        if (round.AnimTicks > 20) {
+            ++g.PlayerFrame;
+            round.AnimTicks = 0;
+            if (g.PlayerFrame == 26) SoundDying();
+            if (g.PlayerFrame > 27) {
+                g.PlayerFrame = 18;
+                EraseFigures();
+                DrawLives(g.Lives);
+                round.LifePending = true;
+                if (g.Lives == 0) GameOver = true;
+            }
+        }
+    }
+}
+
+void CheckCatch(Round& round) {
+    GameStateRecord& g = GameState;
+    for (int i = 1; i <= 4; ++i) {
+        if (!IsCaught(g.PlayerX, g.PlayerY, g.PursuerX[i], g.PursuerY[i]) || round.Harmless != 0) continue;
+        SoundCaught();
+        PlayerDying = true;
+        g.PlayerFrame = 21;
+        round.IdleTicks = 0;
+        if (!round.singleLevel) --g.Lives;
+        if (g.Lives == 0) {
+            GameInProgress = false;
+            round.Command = 0;
+        }
+        break;
+    }
+}
+
+void PlayerOnCell(Round& round) {
+    GameStateRecord& g = GameState;
+    uint8_t code = CellAt(uint16_t(g.PlayerX), uint16_t(g.PlayerY));
+    if (round.ItemShown && g.PlayerX == round.ItemX && g.PlayerY == round.ItemY) {
+        code = CellTenPoints;
+        round.ItemShown = false;
+        round.ItemTimer = 0;
+        if (round.ItemPicture == SpecialItem) {
+            round.EffectTimer = 0;
+            switch (Random(3)) {
+            case 0: round.Harmless = 32; break;
+            case 1: round.Frozen = true; break;
+            default: round.Harmless = 32; round.Frozen = true; break;
+            }
+        }
+    }
+    if (code == CellDot || code == CellBigDot || code == CellTenPoints) {
+        int points = code == CellDot ? 1 : code == CellBigDot ? 5 : 10;
+        g.Score = AddToScore(g.Score, points);
+        DrawNumber(433, 12, g.Score, 6);
+        if (round.DotsLeft > 0 && code != CellTenPoints) --round.DotsLeft;
+        DrawNumber(181, 12, round.DotsLeft, 3);
+        SetCell(uint16_t(g.PlayerX), uint16_t(g.PlayerY), CellFloor);
+        // Tile 0 into the player's saved background, so the eaten dot does not come back
+        // when the player walks on.
+        DrawCell(128, 480, 0, false, false);
+        SoundEat();
+    }
+    if (round.DotsLeft == 0) {
+        if (!round.singleLevel) {
+            ++g.CurrentLevel;
+            Banner(272, 94, true);
+        } else {
+            g.Score = 0;
+            Banner(288, 95, true);
+        }
+        round.LevelPending = true;
+        Delay(200);
+        SoundLevelComplete();
+        RestoreRect();
+        FlushKeyboard();
+    }
+    bool moved = false;
+    uint8_t c = round.Command;
+    if (c == ScanLeft || c == ScanRight || c == ScanUp || c == ScanDown) {
+        g.PlayerWantedDir = c == ScanLeft ? DirLeft : c == ScanRight ? DirRight : c == ScanUp ? DirUp : DirDown;
+        moved = TryMove(g.PlayerTargetX, g.PlayerTargetY, g.PlayerDir, g.PlayerWantedDir, true);
+        if (moved) round.IdleTicks = 0;
+        else g.PlayerWantedDir = g.PlayerDir;
+    } else {
+        g.PlayerWantedDir = g.PlayerDir;
+    }
+    if (!moved && TryMove(g.PlayerTargetX, g.PlayerTargetY, g.PlayerDir, g.PlayerWantedDir, true))
+        round.IdleTicks = 0;
+    g.PlayerAtTarget = 0;
+}
+
+void PlayerWalk(const Round& round) {
+    GameStateRecord& g = GameState;
+    if (Walk(g.PlayerX, g.PlayerY, g.PlayerTargetX, g.PlayerTargetY, round.Step)) {
+        g.PlayerAtTarget = 1;
+        g.PlayerSubStep = 0;
+    } else {
+        g.PlayerSubStep = uint8_t(g.PlayerSubStep + round.Step);
+    }
+    g.PlayerFrame = int16_t(2 * g.PlayerDir + 2 + (g.PlayerSubStep > 10 ? 1 : 0));
+}
+
+void PursuersWalk(const Round& round) {
+    GameStateRecord& g = GameState;
+    for (uint8_t i = 1; i <= 4; ++i) {
+        if (g.PursuerAtTarget[i]) ChoosePursuerDir(i);
+        if (g.PursuerAtTarget[i]) continue;
+        if (Walk(g.PursuerX[i], g.PursuerY[i], g.PursuerTargetX[i], g.PursuerTargetY[i], round.Step)) {
+            g.PursuerAtTarget[i] = 1;
+            g.PursuerSubStep[i] = 0;
+        } else {
+            g.PursuerSubStep[i] = uint8_t(g.PursuerSubStep[i] + round.Step);
+        }
+        int16_t dir = g.PursuerDir[i];
+        g.PursuerFrame[i] = int16_t((dir == DirRight || dir == DirDown ? 2 : 0) + (g.PursuerSubStep[i] < 11 ? 1 : 0));
+    }
+}
+
+void BonusItems(Round& round) {
+    GameStateRecord& g = GameState;
+    ++round.ItemTimer;
+    if (round.ItemTimer <= ItemDelayFrames || !g.PlayerAtTarget) return;
+    if (!IsClearOfFigures(round.ItemX, round.ItemY) || g.BonusCount >= MaxItemsPerLevel) {
+        round.ItemTimer = 710;
+        return;
+    }
+    if (round.ItemShown) {
+        DrawCell(uint16_t(round.ItemX), uint16_t(round.ItemY), 0, false, false);
+        round.ItemTimer = 0;
+        round.ItemShown = false;
+        return;
+    }
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        round.ItemX = int16_t(8 + 24 * Random(26));
+        round.ItemY = int16_t(40 + 24 * Random(18));
+        if (CellAt(uint16_t(round.ItemX), uint16_t(round.ItemY)) != CellFloor) continue;
+        round.ItemShown = true;
+        round.ItemTimer = 100;
+        uint8_t p = uint8_t(28 + Random(4));
+        ++g.BonusCount;
+        round.ItemPicture = (round.ItemPicture == SpecialItem && p == SpecialItem) ? 29 : p;
+        DrawSprite(uint16_t(round.ItemX), uint16_t(round.ItemY), round.ItemPicture, SpriteSave, false, false);
+        break;
+    }
+}
+
+void EndOfGame(const Round& round) {
+    GameStateRecord& g = GameState;
+    Banner(240, 93, true);
+    GameInProgress = false;
+    SoundGameOver();
+    if (!round.singleLevel) {
+        bool ok = ReadLevelSetHeader();
+        RestoreRect();
+        if (ok && g.Score > CurrentLevelSetHeader.Scores[9].Score) EnterHighScore();
+    } else {
+        RestoreRect();
+    }
+}
+
+} // namespace
+
+unsigned char LivesForDifficulty(unsigned char difficulty) {
+    switch (difficulty) {
+    case 1: return 3;
+    case 3: return 10;
+    default: return 5;
+    }
+}
+
+unsigned char StepForSpeed(unsigned char speed) {
+    static const unsigned char steps[7] = {1, 2, 3, 4, 6, 8, 12};
+    return speed < 7 ? steps[speed] : 2;
+}
+
+int AddToScore(int score, int points) {
+    score += points;
+    return score > MaxScore ? 1 : score;
+}
+
+bool IsCaught(int px, int py, int qx, int qy) {
+    return qx - 23 <= px && px <= qx + 22 && qy - 23 <= py && py <= qy + 22;
+}
+
+void PlayGame(bool singleLevel, bool drawScreen) {
+    GameStateRecord& g = GameState;
+    Round round;
+    round.singleLevel = singleLevel;
+    if (drawScreen) {
+        DrawPlayScreen();
+        FadePalette(1);
+    }
+    if (GameInProgress && !ResumeGame) {
+        if (MessageBox(11, 0)) {
+            GameInProgress = false;
+            ResumeGame = false;
+        } else {
+            ResumeGame = true;
+        }
+    }
+    if (!ResumeGame && !GameInProgress) {
+        g.Score = 0;
+        g.Difficulty = Settings[3];
+        PlayerDying = false;
+        g.BonusCount = 0;
+        g.SavesLeft = 3;
+        g.Lives = LivesForDifficulty(g.Difficulty);
+        if (!singleLevel) g.CurrentLevel = 1;
+    }
+    DrawNumber(433, 12, g.Score, 6);
+    DrawLives(g.Lives);
+    round.Step = StepForSpeed(Settings[0]);
+    round.PassesPerFrame = uint16_t(6 + (Settings[1] != 0 ? 50 - Settings[2] : 0));
+    g.PlayerX = g.PlayerTargetX;
+    g.PlayerY = g.PlayerTargetY;
+    g.PlayerDir = g.PlayerWantedDir;
+    for (int i = 1; i <= 4; ++i) {
+        g.PursuerX[i] = g.PursuerTargetX[i];
+        g.PursuerY[i] = g.PursuerTargetY[i];
+        g.PursuerDir[i] = g.PursuerWantedDir[i];
+    }
+    GameOver = false;
+    GameInProgress = false;
+    round.LifePending = true;
+    round.LevelPending = true;
+    round.Harmless = 0;
+    round.Frozen = false;
+    if (!singleLevel) GameInProgress = true;
+
+    do {
+        if (round.LevelPending) StartLevel(round);
+        if (!GameOver) {
+            if (round.LifePending) StartLife(round);
+            ReadCommands(round);
+            if (round.Command == CommandEscape && PlayerDying && g.Lives == 0) GameOver = true;
+            Animate(round);
+            if (!round.LifePending) DrawAllFigures(round, true, Settings[1] == 0);
+            if (!PlayerDying) CheckCatch(round);
+            if (g.PlayerAtTarget && !PlayerDying) PlayerOnCell(round);
+            if (!g.PlayerAtTarget && !PlayerDying) PlayerWalk(round);
+            if (!round.Frozen) PursuersWalk(round);
+            BonusItems(round);
+            if (round.Harmless != 0 || round.Frozen) {
+                if (++round.EffectTimer > EffectFrames) {
+                    round.EffectTimer = 0;
+                    round.Harmless = 0;
+                    round.Frozen = false;
+                }
+            }
+        }
+        if (GameOver) {
+            round.Command = CommandEscape;
+            EndOfGame(round);
+        }
+    } while (round.Command != CommandEscape);
+
+    SetPointerVisible(true);
+    ScreenTransition(0);
+    if (!singleLevel && GameOver) ShowHighScores();
+}
+
+void ContinueGame() {
+    ResumeGame = GameInProgress;
+    PlayGame(false, true);
+}
+
+void PlayChosenLevel() {
+    GameStateRecord& g = GameState;
+    uint8_t remembered = g.CurrentLevel;
+    g.CurrentLevel = g.ChosenLevel;
+    DrawPlayScreen();
+    UseArrowPointer();
+    ScreenTransition(1);
+    bool ok = true;
+    if (GameInProgress) ok = MessageBox(11, 0);
+    if (ok && LevelFileDialog(3)) {
+        SetPointerVisible(false);
+        GameInProgress = false;
+        UseFigurePointer();
+        PlayGame(true, false);
+    } else {
+        ScreenTransition(0);
+        UseFigurePointer();
+    }
+    g.ChosenLevel = g.CurrentLevel;
+    g.CurrentLevel = remembered;
+}

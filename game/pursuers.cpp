@@ -1,0 +1,125 @@
+// One-cell moves against edges and walls, and the pursuers' random choice of direction
+// that avoids turning back.
+#include "game/pursuers.h"
+
+#include "game/board.h"
+#include "game/game_state.h"
+#include "records/level_set.h"
+#include "shell/random.h"
+
+namespace {
+
+constexpr int16_t LeftmostX = 8, RightmostX = 608, TopmostY = 40, BottommostY = 448;
+
+bool IsReverse(int16_t a, int16_t b) {
+    return (a == DirLeft && b == DirRight) || (a == DirRight && b == DirLeft) ||
+           (a == DirUp && b == DirDown) || (a == DirDown && b == DirUp);
+}
+
+} // namespace
+
+bool TryMove(int16_t& x, int16_t& y, int16_t& dir, int16_t wanted, bool isPlayer) {
+    const int16_t oldX = x, oldY = y;
+    bool ok = true;
+    switch (wanted) {
+    case DirLeft: x = int16_t(x - 24); if (x < LeftmostX) { x = LeftmostX; ok = false; } break;
+    case DirRight: x = int16_t(x + 24); if (x > RightmostX) { x = RightmostX; ok = false; } break;
+    case DirUp: y = int16_t(y - 24); if (y < TopmostY) { y = TopmostY; ok = false; } break;
+    case DirDown: y = int16_t(y + 24); if (y > BottommostY) { y = BottommostY; ok = false; } break;
+    default: break;
+    }
+    if (ok) {
+        uint8_t code = CellAt(uint16_t(x), uint16_t(y));
+        if (code == CellWall || code == CellOtherWall || (code == CellPlayerPassage && !isPlayer)) {
+            x = oldX;
+            y = oldY;
+            ok = false;
+        } else {
+            dir = wanted;
+        }
+    }
+    return ok;
+}
+
+void NextDir(int16_t& dir) {
+    dir = int16_t(dir + 1);
+    if (dir > 4) dir = 1;
+}
+
+uint8_t FrameForDir(int16_t dir, bool isPlayer) {
+    if (isPlayer) return uint8_t(2 * dir + 2);
+    if (dir == DirRight || dir == DirDown) return 2;
+    return 0;
+}
+
+bool IsCellCorner(int16_t x, int16_t y) {
+    return x > 7 && x < 609 && y > 39 && y < 449 && (x - 8) % 24 == 0 && (y - 40) % 24 == 0;
+}
+
+void RandomiseStarts() {
+    Randomize();
+    StartPosition* starts = CurrentLevelRecord.Starts;
+    // A level with too few open cells could otherwise search for ever: after this many
+    // rejected draws an entry takes the first open cell not taken, or stays as it is when
+    // the board has none.
+    constexpr int MaxDraws = 20000;
+    for (int i = 0; i < 5; ++i) {
+        if (IsCellCorner(starts[i].X, starts[i].Y)) continue;
+        bool placed = false;
+        for (int draw = 0; draw < MaxDraws && !placed; ++draw) {
+            int16_t x = int16_t(8 + 24 * Random(26));
+            int16_t y = int16_t(40 + 24 * Random(18));
+            int16_t direction = int16_t(1 + Random(4));
+            bool taken = false;
+            for (int k = 0; k < 5; ++k)
+                if (starts[k].X == x && starts[k].Y == y) taken = true;
+            if (taken || CellAt(uint16_t(x), uint16_t(y)) >= 4) continue;
+            starts[i].X = x;
+            starts[i].Y = y;
+            starts[i].Direction = direction;
+            placed = true;
+        }
+        for (int cell = 0; cell < BoardColumns * BoardRows && !placed; ++cell) {
+            int16_t x = int16_t(8 + 24 * (cell % BoardColumns));
+            int16_t y = int16_t(40 + 24 * (cell / BoardColumns));
+            bool taken = false;
+            for (int k = 0; k < 5; ++k)
+                if (starts[k].X == x && starts[k].Y == y) taken = true;
+            if (taken || CellAt(uint16_t(x), uint16_t(y)) >= 4) continue;
+            starts[i].X = x;
+            starts[i].Y = y;
+            starts[i].Direction = DirLeft;
+            placed = true;
+        }
+    }
+}
+
+bool IsClearOfFigures(int16_t x, int16_t y) {
+    if (x == GameState.PlayerX || y == GameState.PlayerY) return false;
+    for (int i = 1; i <= 4; ++i)
+        if (x == GameState.PursuerX[i] || y == GameState.PursuerY[i]) return false;
+    return true;
+}
+
+void ChoosePursuerDir(uint8_t i) {
+    GameStateRecord& g = GameState;
+    g.PursuerWantedDir[i] = int16_t(1 + Random(4));
+    g.PursuerAtTarget[i] = 0;
+    bool moved = false, setAside = false;
+    for (int attempt = 0; attempt < 4 && !moved; ++attempt) {
+        if (IsReverse(g.PursuerWantedDir[i], g.PursuerDir[i])) {
+            g.PursuerSavedDir[i] = g.PursuerWantedDir[i];
+            NextDir(g.PursuerWantedDir[i]);
+            setAside = true;
+        }
+        if (TryMove(g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerDir[i], g.PursuerWantedDir[i], false)) {
+            moved = true;
+            break;
+        }
+        NextDir(g.PursuerWantedDir[i]);
+    }
+    if (!moved && setAside) {
+        g.PursuerWantedDir[i] = g.PursuerSavedDir[i];
+        TryMove(g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerDir[i], g.PursuerWantedDir[i], false);
+    }
+}

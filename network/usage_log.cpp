@@ -1,0 +1,33 @@
+// Appending to the usage log. The viewer is not part of this build: it returns at once.
+#include "network/usage_log.h"
+
+#include "network/identity.h"
+#include "platform/dos.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/strings.h"
+
+namespace {
+constexpr uint16_t LogFileMessage = 70;
+}
+
+void LogEvent(uint8_t event) {
+    if (!OnNetworkDrive) return;
+    const std::string name = GetMessage(LogFileMessage);
+    int file = OpenRetrying(name, 1);
+    if (file < 0) file = CreateRetrying(name);
+    if (file < 0) return;
+
+    UsageLogRecord record{};
+    SetFieldText(record.Date, 10, DateTimeText().substr(0, 10));
+    SetFieldText(record.Time, 8, DateTimeText().substr(11, 8));
+    SetFieldText(record.User, UserNameLength, UserName);
+    record.Event = event;
+    Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&record), UsageLogRecordSize);
+
+    int32_t size = DosFileSize(file);
+    if (size >= 0 && DosSeek(file, uint32_t(size))) DosWrite(file, &record, UsageLogRecordSize);
+    DosClose(file);
+}
+
+void ShowUsageLog() {}

@@ -1,0 +1,22 @@
+// The usage log: one scrambled 69-byte record per program start and end, appended to
+// the shared log on a network drive; its viewer for supervisors.
+#pragma once
+#include <cstdint>
+
+constexpr uint8_t UsageLogSeed = 0x6D;
+constexpr uint16_t UsageLogRecordSize = 69;
+
+#pragma pack(push, 1)
+struct UsageLogRecord {
+    uint8_t Date[11];    // DD.MM.YYYY
+    uint8_t Time[9];     // HH:MM:SS
+    uint8_t User[48];
+    uint8_t Event;       // 1 program start, 2 program end
+};
+#pragma pack(pop)
+static_assert(sizeof(UsageLogRecord) == UsageLogRecordSize);
+
+// Appends a record for event on a network drive; nothing elsewhere, and no message ever.
+void LogEvent(uint8_t event);
+// The viewer, the menu's hidden entry for supervisors.
+void ShowUsageLog();

@@ -1,0 +1,233 @@
+// The headless backend: a virtual clock moved only by the program's own sleeps and the
+// throttling of its idle polls, host events from the runner's hooks, a text screen for
+// DOS output. A scripted run is therefore the same on every machine.
+#include "platform/headless/headless.h"
+
+#include <filesystem>
+
+#include "platform/backend.h"
+#include "platform/codepage.h"
+#include "platform/inspect.h"
+#include "platform/internal.h"
+#include "platform/vga.h"
+
+namespace {
+
+uint64_t NowUs = 0;
+std::string ProgramPath;
+HeadlessNetwork Network;
+std::function<uint64_t(uint64_t)> TimeHook;
+std::function<void()> IdleHook;
+std::function<void(int)> ExitHook;
+uint64_t NextEventUs = UINT64_MAX;
+bool Stopped = false;
+
+// The wall clock at virtual time ClockBaseUs (when it was set; 0 for the default), as
+// days since 1970-01-01 and seconds of that day.
+int64_t StartDays = 0;
+int64_t StartSeconds = 12 * 3600;
+uint64_t ClockBaseUs = 0;
+
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+    y -= m <= 2;
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2));
+}
+
+[[maybe_unused]] const bool ClockSet = (StartDays = DaysFromCivil(2026, 1, 1), true);
+
+void CallTimeHook() {
+    NextEventUs = TimeHook ? TimeHook(NowUs) : UINT64_MAX;
+}
+
+// Moves the clock to t, stopping at every event the runner has due on the way.
+void AdvanceTo(uint64_t t) {
+    while (NowUs < t) {
+        uint64_t step = t;
+        if (NextEventUs > NowUs && NextEventUs < step) step = NextEventUs;
+        NowUs = step;
+        CallTimeHook();
+    }
+}
+
+// DOS output into the text screen at the cursor, scrolling at the bottom.
+void ScrollUp() {
+    for (int r = 1; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            TextScreenPut(uint8_t(r - 1), uint8_t(c), TextScreenCharacter(r, c),
+                          TextScreenAttribute(r, c));
+    for (int c = 0; c < 80; ++c) TextScreenPut(24, uint8_t(c), ' ', 0x07);
+}
+
+void NewLine(int& row) {
+    if (row == 24) ScrollUp();
+    else ++row;
+}
+
+void PutCharacter(uint8_t ch, int& row, int& column) {
+    switch (ch) {
+    case '\r': column = 0; return;
+    case '\n': NewLine(row); return;
+    case '\b': if (column > 0) --column; return;
+    case '\a': return;
+    case '\t':
+        do PutCharacter(' ', row, column); while (column % 8 != 0);
+        return;
+    default: break;
+    }
+    TextScreenPut(uint8_t(row), uint8_t(column), ch, TextScreenAttribute(row, column));
+    if (++column == 80) {
+        column = 0;
+        NewLine(row);
+    }
+}
+
+} // namespace
+
+// ---- configuration and input ----
+
+void HeadlessSetProgramPath(const std::string& path) { ProgramPath = path; }
+
+void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, int second) {
+    StartDays = DaysFromCivil(year, month, day);
+    StartSeconds = (int64_t(hour) * 60 + minute) * 60 + second;
+    ClockBaseUs = NowUs;
+}
+
+void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
+void HeadlessSetNetwork(const HeadlessNetwork& network) { Network = network; }
+
+void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {
+    TimeHook = std::move(hook);
+    NextEventUs = TimeHook ? 0 : UINT64_MAX;   // asked at the next pump
+}
+
+void HeadlessSetIdleHook(std::function<void()> hook) { IdleHook = std::move(hook); }
+void HeadlessSetExitHook(std::function<void(int status)> hook) { ExitHook = std::move(hook); }
+
+void HeadlessPushKey(uint16_t keyWord) { KeyboardPushWord(keyWord); }
+void HeadlessMouseMove(int x, int y) { MouseHostMove(x, y); }
+void HeadlessMouseButtons(uint16_t mask) { MouseHostButtons(mask); }
+
+void HeadlessQuit() {
+    if (PlatformCloseInProgress()) return;
+    PlatformWindowClosed(3);
+}
+
+uint64_t HeadlessNowUs() { return NowUs; }
+
+void HeadlessRenderSpeaker(std::string& pcm16) {
+    uint64_t total = NowUs * SpeakerSampleRate / 1000000;
+    pcm16.clear();
+    pcm16.reserve(size_t(total * 2));
+    constexpr uint32_t Chunk = 4800;
+    int16_t samples[Chunk];
+    for (uint64_t first = 0; first < total; first += Chunk) {
+        uint32_t count = uint32_t(total - first < Chunk ? total - first : Chunk);
+        SpeakerRender(samples, first, count);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t s = uint16_t(samples[i]);
+            pcm16 += char(s & 0xFF);
+            pcm16 += char(s >> 8);
+        }
+    }
+}
+
+bool HeadlessPointerShown() { return MouseInstalled() && MouseCounter() == 0; }
+
+// ---- backend.h ----
+
+// Events due at time 0 wait for the program's first poll, so that its close handler is
+// in place before any of them (a quit) arrives.
+void BackendStart() {}
+
+void BackendPump() {
+    if (TimeHook && NextEventUs <= NowUs) CallTimeHook();
+}
+
+void BackendStop() {
+    if (Stopped) return;
+    Stopped = true;
+    if (ExitHook) ExitHook(PlatformCloseStatus());
+}
+
+// ---- internal.h, the backend's half ----
+
+uint64_t BackendNowUs() { return NowUs; }
+
+void BackendSleepUntilUs(uint64_t t) {
+    BackendPump();
+    AdvanceTo(t);
+}
+
+void BackendIdleWait(uint64_t maxUs) {
+    if (IdleHook) IdleHook();
+    BackendPump();
+    uint64_t t = NowUs + maxUs;
+    if (NextEventUs > NowUs && NextEventUs < t) t = NextEventUs;
+    AdvanceTo(t);
+}
+
+void BackendDisplayChanged() {}
+void BackendRetraceReached() {}
+
+void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
+                      int& hundredths) {
+    uint64_t centiseconds = (NowUs - ClockBaseUs) / 10000;
+    int64_t seconds = StartSeconds + int64_t(centiseconds / 100);
+    CivilFromDays(StartDays + seconds / 86400, year, month, day);
+    int64_t s = seconds % 86400;
+    hour = int(s / 3600);
+    minute = int(s / 60 % 60);
+    second = int(s % 60);
+    hundredths = int(centiseconds % 100);
+}
+
+std::string BackendProgramPath() {
+    if (!ProgramPath.empty()) return ProgramPath;
+    std::error_code ec;
+    return (std::filesystem::current_path(ec) / "bludiste").string();
+}
+
+NetIdentity BackendNetworkIdentity() {
+    NetIdentity id;
+    id.present = Network.present;
+    id.userName = Network.userName;
+    id.objectId = Network.objectId;
+    id.supervisor = Network.supervisor;
+    id.remote = Network.remote;
+    return id;
+}
+
+void BackendPrintText(const std::string& utf8) {
+    int row, column;
+    TextScreenCursor(row, column);
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t u;
+        uint8_t ch = '?';
+        if (DecodeUtf8(utf8, i, u)) {
+            if (u < 0x20) ch = uint8_t(u);   // control characters act, as DOS output's do
+            else if (!UnicodeToCodePage(u, ch)) ch = '?';
+        } else {
+            ++i;
+        }
+        PutCharacter(ch, row, column);
+    }
+    TextCursor(uint8_t(row), uint8_t(column));
+}

@@ -1,0 +1,44 @@
+// The headless backend's controls, for the automation runner, tests and benchmarks.
+// Time is virtual: it advances only by the program's own delays, retrace waits and the
+// throttling of idle polls, so a scripted run is deterministic.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct HeadlessNetwork {
+    bool present = false;         // a connection number is given
+    std::string userName;         // login name (UTF-8, cut by the program to its field)
+    uint32_t objectId = 0;        // the bindery object ID
+    bool supervisor = false;      // access level 33h rather than 31h
+    bool remote = false;          // the program directory counts as a network drive
+};
+
+// Configuration, before the program starts.
+void HeadlessSetProgramPath(const std::string& path);     // the "executable" in --dir
+// The wall clock reads this at the moment it is set, and runs on with virtual time.
+void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, int second);
+void HeadlessSetMousePresent(bool present);
+void HeadlessSetNetwork(const HeadlessNetwork& network);
+// Called whenever virtual time has advanced, with the time now (microseconds since
+// start): the runner delivers what is due and returns the time of its next event
+// (UINT64_MAX when none), so that idle sleeps end there.
+void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook);
+// Called when the program polls its input and finds nothing new.
+void HeadlessSetIdleHook(std::function<void()> hook);
+
+// Input, as host events.
+void HeadlessPushKey(uint16_t keyWord);
+void HeadlessMouseMove(int x, int y);
+void HeadlessMouseButtons(uint16_t mask);
+// The window is closed: the program's close handler runs, then HeadlessOnExit, then the
+// process ends with status 3.
+void HeadlessQuit();
+// Called at the very end of a run, ended by the program (status 0) or by a quit (3).
+void HeadlessSetExitHook(std::function<void(int status)> hook);
+
+uint64_t HeadlessNowUs();
+// The speaker's changes so far, rendered to 48 kHz 16-bit mono samples.
+void HeadlessRenderSpeaker(std::string& pcm16);
+// Whether the picture has a pointer on it now (the shown counter is 0, driver installed).
+bool HeadlessPointerShown();

@@ -1,0 +1,69 @@
+// Between the shared emulation (platform/*.cpp) and the backend behind it
+// (platform/sdl/ or platform/headless/). The program never includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// ---- provided by the backend ----
+// The backend's clock in microseconds since start: real time, or the virtual clock.
+uint64_t BackendNowUs();
+// Sleeps until t (pumping host events meanwhile; the virtual clock jumps there).
+void BackendSleepUntilUs(uint64_t t);
+// A poll found nothing new: wait up to maxUs, or less when input arrives.
+void BackendIdleWait(uint64_t maxUs);
+// Display memory, colour registers, the mode or the pointer changed since the last frame.
+void BackendDisplayChanged();
+// The program has reached a vertical retrace: the picture is shown now.
+void BackendRetraceReached();
+// The host's wall clock (local time), the program's own path, the network identity.
+void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
+                      int& hundredths);
+std::string BackendProgramPath();
+struct NetIdentity {
+    bool present = false;         // a network connection (connection number not 0)
+    std::string userName;         // UTF-8
+    uint32_t objectId = 0;
+    bool supervisor = false;
+    bool remote = false;          // the program's directory is on a network file system
+};
+NetIdentity BackendNetworkIdentity();
+// The real station's identity (host_identity.cpp): on the network only when dir, the
+// program's directory, lies on a network file system.
+NetIdentity HostNetworkIdentity(const std::string& dir);
+// Function 09h output (UTF-8): the terminal, or the headless text screen.
+void BackendPrintText(const std::string& utf8);
+
+// ---- provided by the shared emulation, for the backends ----
+void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
+void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
+void MouseHostButtons(uint16_t mask);
+// The window was closed: runs the program's close handler once, then BackendStop, then
+// ends the process with status (0 in the game, 3 in the runner). A backend ignores
+// close events while PlatformCloseInProgress() (the handler may pump and poll).
+[[noreturn]] void PlatformWindowClosed(int status);
+bool PlatformCloseInProgress();
+// The status PlatformWindowClosed was given, 0 when the program ends by itself.
+int PlatformCloseStatus();
+// Whether a mouse driver answers (set before the program starts; present by default).
+void MouseSetDriverPresent(bool present);
+// The picture changed since the last ComposeFrame: true once, then false until the next
+// change (ComposeFrame clears it too). BackendDisplayChanged is called at the first change
+// after a composed frame and at every mode set, so a backend may use either.
+bool VgaTakeDirty();
+// Renders the speaker for samples [first, first + count) at 48 kHz, sample 0 at time 0.
+void SpeakerRender(int16_t* out, uint64_t first, uint32_t count);
+constexpr uint32_t SpeakerSampleRate = 48000;
+// For a backend that renders as it plays, in ever later windows: changes more than a
+// second behind the window rendered last may be forgotten. Without it all are kept.
+void SpeakerForgetRendered();
+
+// ---- shared emulation, between its own files ----
+// Marks the picture changed (display memory, colour registers, mode, pointer).
+void PlatformDisplayChanged();
+// Sleeps until t on behalf of the program (a delay or a retrace wait): such an advance
+// of the clock ends a run of idle polls.
+void PlatformSleepUntilUs(uint64_t t);
+// A keyboard or mouse poll found nothing new (from the second one in a row without a
+// sleep of the program's own, the poll waits up to 5 ms for input), or found something.
+void PlatformIdlePoll();
+void PlatformInputFound();

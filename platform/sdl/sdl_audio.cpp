@@ -1,0 +1,63 @@
+// The speaker through an SDL audio device: 48 kHz mono, rendered a fixed time behind the
+// clock so that every logged change is known before its samples are made.
+#include "platform/sdl/sdl_host.h"
+#include "platform/internal.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint64_t LatencyUs = 30000;
+// The device's clock and ours drift apart slowly, and devices ask for blocks in little
+// bursts. The drift, averaged over some thirty blocks, is taken back a few samples a block
+// (mostly within silence or a wave's flat tops, so nothing is heard); a drift too large
+// for that (a stalled device) puts the position back on the clock at once.
+constexpr double SlewFromSamples = 48;
+constexpr double SlewStepSamples = 4;
+constexpr double ResyncSamples = 2400;
+
+SDL_AudioDeviceID Device = 0;
+bool Started = false;
+int64_t NextSample = 0;          // touched only by the audio thread
+double AverageDrift = 0;
+
+void Fill(void*, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    uint32_t count = uint32_t(length) / sizeof(int16_t);
+    uint64_t now = BackendNowUs();
+    int64_t target = now > LatencyUs ? int64_t((now - LatencyUs) * SpeakerSampleRate / 1000000) : 0;
+    if (Started) AverageDrift += (double(NextSample - target) - AverageDrift) / 32;
+    if (!Started || std::fabs(AverageDrift) > ResyncSamples) {
+        NextSample = target;
+        AverageDrift = 0;
+        Started = true;
+    } else if (std::fabs(AverageDrift) > SlewFromSamples) {
+        double step = AverageDrift > 0 ? SlewStepSamples : -SlewStepSamples;
+        NextSample -= int64_t(step);
+        AverageDrift -= step;
+    }
+    SpeakerRender(out, uint64_t(NextSample), count);
+    NextSample += count;
+}
+
+} // namespace
+
+void SdlAudioOpen() {
+    // Without a sound device the speaker is silent; nothing is shown.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{}, have{};
+    want.freq = int(SpeakerSampleRate);
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Fill;
+    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (Device == 0) return;
+    SpeakerForgetRendered();
+    SDL_PauseAudioDevice(Device, 0);
+}
+
+void SdlAudioClose() {
+    if (Device != 0) SDL_CloseAudioDevice(Device);
+    Device = 0;
+}

@@ -1,0 +1,232 @@
+// The high-score name dialog and the table screen.
+#include "records/high_scores.h"
+
+#include <cstring>
+
+#include "devices/delay.h"
+#include "devices/keyboard.h"
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/palette.h"
+#include "display/pictures.h"
+#include "display/planar.h"
+#include "display/sprites.h"
+#include "game/game_state.h"
+#include "platform/dos.h"
+#include "records/level_set.h"
+#include "records/line_editor.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/random.h"
+#include "shell/strings.h"
+#include "widgets/message_box.h"
+#include "widgets/panels.h"
+
+namespace {
+
+constexpr uint8_t NameLength = 31, UserLength = 47;
+
+std::string RightAligned(int32_t value, size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string NameColumn(const HighScoreEntry& row, bool userView) {
+    if (userView) return PadRight(FieldText(row.User, UserLength).substr(0, NameLength), NameLength);
+    return PadRight(FieldText(row.Name, NameLength), NameLength);
+}
+
+uint8_t RowColours(int i) {
+    int c = 15 - i;
+    if (c < 9) c = 22 - i;
+    return uint8_t(c);
+}
+
+// Reads the header, inserts the row and writes it back, all within one open, so a score
+// that another station entered meanwhile stays in the table.
+void StoreHighScore(const HighScoreEntry& entry) {
+    int handle = OpenRetrying(LevelSetName, 2);
+    if (handle < 0) return;
+    LevelSetHeader& header = CurrentLevelSetHeader;
+    int32_t got = DosRead(handle, &header, sizeof header);
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
+    if (got != int32_t(sizeof header) || FieldText(header.Signature, 51) != GetMessage(21)) {
+        DosClose(handle);
+        return;
+    }
+    InsertHighScore(header.Scores, entry);
+    LevelSetHeader scrambled = header;
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&scrambled), sizeof scrambled);
+    if (DosSeek(handle, 0)) DosWrite(handle, &scrambled, sizeof scrambled);
+    DosClose(handle);
+}
+
+struct Walker {
+    int16_t x, y;
+    uint8_t dir;   // 0 left, 1 right, 2 up, 3 down
+};
+
+} // namespace
+
+std::string PadRight(const std::string& s, size_t n) {
+    return s.size() >= n ? s : s + std::string(n - s.size(), ' ');
+}
+
+std::string HighScoreRowText(const HighScoreEntry& row) {
+    uint8_t difficulty = row.Difficulty > 3 ? 3 : row.Difficulty;
+    return PadRight(FieldText(row.Name, NameLength), NameLength) + "  " + RightAligned(row.Score, 6) +
+           "  " + RightAligned(row.LevelReached, 3) + "  " + PadRight(GetMessage(uint16_t(100 + difficulty)), 10);
+}
+
+void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
+    // The rows behind the new one move down by one, in their order: exchanging the carried
+    // row with every smaller one would let it pass rows of its own score and put a younger
+    // row in front of an older one.
+    int at = 0;
+    while (at < 10 && rows[at].Score >= entry.Score) ++at;
+    if (at == 10) return;
+    for (int i = 9; i > at; --i) rows[i] = rows[i - 1];
+    rows[at] = entry;
+}
+
+void EnterHighScore() {
+    SaveRect(120, 192, 519, 319, 0, false);
+    std::string name;
+    DrawPanel(120, 192, 519, 319, 15, 8, 7, 2);
+    FillRect(124, 196, 515, 209, 2);
+    DrawFrame(123, 195, 516, 316, 8, 8, 1);
+    DrawHLine(123, 210, 516 - 123, 8);
+    DrawMessage(0, 195, 105, 0x2F, 1, true);
+    DrawMessage(0, 226, 106, 0x78, 1, true);
+    DrawMessage(135, 258, 107, 0x78, 1, false);
+    DrawPanel(241, 256, 499, 274, 8, 15, 7, 1);
+    DrawGlyphButton(368, 290, GlyphTick, 11, 0xF0, true, true);
+    DrawGlyphButton(248, 290, GlyphCross, 11, 0xF0, true, true);
+    SetPointerVisible(true);
+
+    bool accept = false;
+    for (;;) {
+        uint8_t reason = 0;
+        name = EditLine(246, 258, name, NameLength, 0, 0, false, true, reason);
+        if (name.size() > NameLength) name.resize(NameLength);
+        uint16_t mx, my, buttons;
+        GetMouseState(mx, my, buttons);
+        if (reason == ExitAccepted && !name.empty()) { accept = true; break; }
+        if (reason == ExitCancelled) break;
+        if (reason == ExitClickedOutside && buttons != 0 && my > 289 && my < 306) {
+            if (mx > 367 && mx < 392 && !name.empty()) { accept = true; break; }
+            if (mx > 247 && mx < 272) break;
+        }
+    }
+
+    if (accept) {
+        DrawGlyphButton(368, 290, GlyphTick, 11, 0xEC, false, true);
+        HighScoreEntry entry;
+        std::memset(&entry, 0, sizeof entry);
+        SetFieldText(entry.Name, NameLength, name);
+        entry.Score = GameState.Score;
+        SetFieldText(entry.User, UserLength, UserName);
+        entry.LevelReached = GameState.CurrentLevel;
+        entry.Difficulty = GameState.Difficulty;
+        StoreHighScore(entry);
+    } else {
+        DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
+    }
+    Delay(200);
+    SetPointerVisible(false);
+    RestoreRect();
+}
+
+void ShowHighScores() {
+    DrawPanel(0, 0, 639, 479, 15, 8, 5, 1);
+    DrawFrame(5, 5, 634, 474, 1, 1, 1);
+    DrawPanel(24, 24, 615, 63, 8, 15, 1, 1);
+    DrawFrame(19, 19, 620, 68, 1, 1, 1);
+    DrawPanel(48, 88, 591, 300, 8, 15, 0, 1);
+    DrawFrame(43, 83, 596, 305, 1, 1, 1);
+    DrawFrame(56, 96, 583, 292, 4, 4, 2);
+    DrawHLine(56, 122, 583 - 56, 4);
+    for (uint16_t x : {354, 426, 471}) DrawVLine(x, 96, 196, 4);
+    DrawPanel(111, 351, 528, 424, 8, 15, 1, 1);
+    DrawFrame(106, 346, 533, 429, 1, 1, 1);
+    DrawPicture(24, 328, 3, 0);
+    DrawPicture(560, 328, 3, 0);
+
+    bool ok = ReadLevelSetHeader();
+    DrawMessage(0, 30, 20, 0xA2, 2, true);
+    DrawMessage(0, 364, 38, 0xF2, 1, true);
+    DrawMessage(0, 386, 39, 0xF6, 2, true);
+    DrawMessage(156, 103, 96, 0x07, 1, false);
+    DrawMessage(372, 103, 47, 0x07, 1, false);
+    DrawMessage(435, 103, 98, 0x07, 1, false);
+    DrawMessage(484, 103, 99, 0x07, 1, false);
+    const HighScoreEntry* rows = CurrentLevelSetHeader.Scores;
+    if (ok)
+        for (int i = 0; i < 10; ++i)
+            DrawText(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
+
+    Walker walkers[4] = {{120, 360, 1}, {496, 392, 0}, {240, 392, 0}, {376, 360, 1}};
+    Randomize();
+    auto draw = [&](uint8_t tick, bool moving) {
+        uint16_t frames[4];
+        for (int i = 0; i < 4; ++i)
+            frames[i] = uint16_t((walkers[i].dir == 0 || walkers[i].dir == 2 ? 0 : 2) + (tick / 2) % 2);
+        DrawFigures(608, 480, 18, uint16_t(walkers[0].x), uint16_t(walkers[0].y), frames[0],
+                    uint16_t(walkers[1].x), uint16_t(walkers[1].y), frames[1],
+                    uint16_t(walkers[2].x), uint16_t(walkers[2].y), frames[2],
+                    uint16_t(walkers[3].x), uint16_t(walkers[3].y), frames[3], moving, moving);
+    };
+    draw(0, false);
+
+    SetPaletteEntry(5, 29, 32, 51, 0);
+    ScreenTransition(1);
+    for (uint8_t v = 48; v >= 30; --v) {
+        SetDacColour(2, 0, 0, v);
+        Delay(30);
+    }
+    if (!ok) MessageBox(6, 1);
+
+    bool userView = false;
+    uint8_t tick = 0;
+    for (bool done = false; !done;) {
+        uint16_t key = ReadKey(false);
+        uint16_t mx, my, buttons;
+        GetMouseState(mx, my, buttons);
+        if (key == KeyCtrlF11 && ok && IsSupervisor) {
+            FillRect(59, 124, 352, 289, 0);
+            userView = !userView;
+            for (int i = 0; i < 10; ++i)
+                DrawText(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1, false);
+            key = 0;
+        }
+        if (key != 0 || buttons != 0) done = true;
+        for (Walker& w : walkers) {
+            int16_t nx = w.x, ny = w.y;
+            switch (w.dir) {
+            case 0: nx = int16_t(nx - 2); break;
+            case 1: nx = int16_t(nx + 2); break;
+            case 2: ny = int16_t(ny - 2); break;
+            default: ny = int16_t(ny + 2); break;
+            }
+            bool out = false;
+            if (nx < 112) { nx = 112; out = true; }
+            if (nx > 504) { nx = 504; out = true; }
+            if (ny < 352) { ny = 352; out = true; }
+            if (ny > 400) { ny = 400; out = true; }
+            w.x = nx;
+            w.y = ny;
+            if (out) w.dir = uint8_t(Random(4));
+        }
+        draw(tick, true);
+        ++tick;
+        Delay(30);
+        if (tick > 17) {
+            for (Walker& w : walkers) w.dir = uint8_t(Random(4));
+            tick = 0;
+        }
+    }
+    SetPointerVisible(true);
+    ScreenTransition(0);
+    SetPaletteEntry(5, 0, 0, 0, 1);
+}

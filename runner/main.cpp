@@ -1,0 +1,330 @@
+// bludiste-run: the program on the headless backend, driven by a script, leaving shots,
+// the final text screen and the speaker's sound in an out directory.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/inspect.h"
+#include "runner/outputs.h"
+#include "runner/script.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int StatusBadInput = 2, StatusFailure = 1;
+
+const char* const HelpText =
+    "usage: bludiste-run --dir DIR --script FILE --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+    "                    [--no-mouse] [--net-user NAME --net-id HEX8 [--supervisor] [--remote]]\n"
+    "\n"
+    "Runs the game from the program directory DIR (its data files are read and written\n"
+    "there) on a virtual clock, with the input of the script FILE.\n"
+    "\n"
+    "  --clock      the wall clock at the start (default 2026-01-01 12:00:00)\n"
+    "  --no-mouse   no mouse driver answers\n"
+    "  --net-user, --net-id  a network connection: the login name and the 8 hex digit\n"
+    "               object ID; --supervisor grants supervisor rights, --remote puts the\n"
+    "               program directory on a network drive\n"
+    "\n"
+    "Script: one command a line; \"#\" starts a comment line or, after a blank, ends a line\n"
+    "(not in type):\n"
+    "  wait MS              let the program run MS milliseconds of virtual time\n"
+    "  key NAME [N]         press and release a key N times: one character (s S = 5), Enter\n"
+    "                       Escape Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
+    "                       Insert Delete F1-F12 KP0-KP9 KP. KP/ KP* KP- KP+ KPEnter, with\n"
+    "                       any of Shift+ Ctrl+ Alt+ (Ctrl+F11, Alt+Backspace, Shift+Tab)\n"
+    "  type TEXT            the UTF-8 text after one blank, a key press per character, so\n"
+    "                       that it arrives as written in the program's line editor:\n"
+    "                       digits from the keypad, Czech letters composed with the dead\n"
+    "                       keys \"=\" (acute) and \"+\" (caron), which come twice for\n"
+    "                       themselves\n"
+    "  mouse X Y            move the pointer\n"
+    "  down BUTTON, up BUTTON   press or release left, right or middle\n"
+    "  click X Y [BUTTON]   move, press, 50 ms, release (takes 50 ms of the script)\n"
+    "  shot NAME            NAME.png (what the user sees) and NAME.idx (640 x 480 colour\n"
+    "                       indices of display memory, no pointer) into the out directory\n"
+    "  quit                 close the window\n"
+    "Everything but wait happens at the script time the waits before it have reached. At\n"
+    "most 16 key presses come at one instant; further ones follow 20 ms apart.\n"
+    "\n"
+    "The end of the script: once its last line is delivered and its time reached, the run\n"
+    "is closed as by quit at the program's next idle poll (a screen waiting for input), or\n"
+    "2000 ms later at the latest (a program pacing itself with delays never idles). So a\n"
+    "last key lets the program finish what the key started. The window opens when the\n"
+    "program first enters graphics mode: a quit before that waits for it.\n"
+    "\n"
+    "The out directory then holds screen.txt (the final text screen, 25 lines of UTF-8)\n"
+    "and speaker.wav (16-bit mono PCM, 48000 Hz).\n"
+    "\n"
+    "Exit status: 0 the program ended by itself; 3 quit or the end of the script ended it;\n"
+    "2 a bad command line or script line; anything else a failure.\n";
+
+// ---- the timeline ----
+
+Script Timeline;
+size_t NextEvent = 0;
+bool Ending = false;          // the close is under way: nothing more is delivered
+bool OutputFailed = false;
+std::string OutDir;           // ends with '/'
+
+// The end of the script waits this long for the program to idle before it closes anyway.
+constexpr uint64_t EndGraceMs = 2000;
+
+// The window opens when graphics mode is first entered; before that there is nothing to
+// close, so a quit (or the end of the script) waits for it, polling every millisecond.
+bool WindowOpened = false;
+constexpr uint64_t WindowPollUs = 1000;
+
+bool WindowOpen() {
+    if (!WindowOpened && VgaCurrentMode() == 0x12) WindowOpened = true;
+    return WindowOpened;
+}
+
+void EndRun() {
+    if (Ending) return;
+    Ending = true;
+    HeadlessQuit();
+}
+
+bool ScriptExhausted(uint64_t nowUs) {
+    return NextEvent == Timeline.events.size() && nowUs >= Timeline.endMs * 1000;
+}
+
+void Deliver(const ScriptEvent& e) {
+    switch (e.kind) {
+    case EventKind::Key: HeadlessPushKey(e.keyWord); break;
+    case EventKind::Move: HeadlessMouseMove(e.x, e.y); break;
+    case EventKind::Buttons: HeadlessMouseButtons(e.buttons); break;
+    case EventKind::Shot:
+        if (!WriteShot(OutDir, e.name)) {
+            std::fprintf(stderr, "bludiste-run: cannot write the shot %s%s (line %d)\n",
+                         OutDir.c_str(), e.name.c_str(), e.line);
+            OutputFailed = true;
+        }
+        break;
+    case EventKind::Quit: EndRun(); break;
+    }
+}
+
+// The time hook: everything due is delivered in order; the result is when to call again.
+// End of the script: once every event is delivered and the script's time is reached, the
+// run is closed as by quit at the program's next idle poll (OnIdle), so that a last key
+// lets the program finish what it started while a screen waiting for input is closed; a
+// program that paces itself with delays never polls idly and is closed EndGraceMs later.
+uint64_t DeliverDue(uint64_t nowUs) {
+    while (!Ending && NextEvent < Timeline.events.size() &&
+           Timeline.events[NextEvent].timeMs * 1000 <= nowUs) {
+        const ScriptEvent& e = Timeline.events[NextEvent];
+        if (e.kind == EventKind::Quit && !WindowOpen()) return nowUs + WindowPollUs;
+        ++NextEvent;
+        Deliver(e);
+    }
+    if (Ending) return UINT64_MAX;
+    if (NextEvent < Timeline.events.size()) return Timeline.events[NextEvent].timeMs * 1000;
+    uint64_t endUs = Timeline.endMs * 1000;
+    if (nowUs < endUs) return endUs;
+    uint64_t lastUs = endUs + EndGraceMs * 1000;
+    if (nowUs < lastUs) return lastUs;
+    if (!WindowOpen()) return nowUs + WindowPollUs;
+    EndRun();
+    return UINT64_MAX;
+}
+
+void OnIdle() {
+    if (ScriptExhausted(HeadlessNowUs()) && WindowOpen()) EndRun();
+}
+
+void OnExit(int) {
+    bool screen = WriteScreenText(OutDir);
+    bool speaker = WriteSpeakerWave(OutDir);
+    if (!screen || !speaker)
+        std::fprintf(stderr, "bludiste-run: cannot write screen.txt or speaker.wav into %s\n",
+                     OutDir.c_str());
+    if (!screen || !speaker || OutputFailed) std::exit(StatusFailure);
+}
+
+// ---- the command line ----
+
+struct Options {
+    std::string dir, script, out;
+    bool clockGiven = false;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool noMouse = false;
+    bool userGiven = false, idGiven = false;
+    HeadlessNetwork network;
+};
+
+bool ParseFixedNumber(const std::string& s, size_t at, size_t digits, int low, int high,
+                      int& value) {
+    value = 0;
+    for (size_t i = at; i < at + digits; ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+        value = value * 10 + (s[i] - '0');
+    }
+    return value >= low && value <= high;
+}
+
+// "YYYY-MM-DD HH:MM:SS", a date DOS can hold (1980-2099).
+bool ParseClock(const std::string& s, Options& o) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' ||
+        s[16] != ':')
+        return false;
+    if (!ParseFixedNumber(s, 0, 4, 1980, 2099, o.year) ||
+        !ParseFixedNumber(s, 5, 2, 1, 12, o.month) || !ParseFixedNumber(s, 8, 2, 1, 31, o.day) ||
+        !ParseFixedNumber(s, 11, 2, 0, 23, o.hour) ||
+        !ParseFixedNumber(s, 14, 2, 0, 59, o.minute) ||
+        !ParseFixedNumber(s, 17, 2, 0, 59, o.second))
+        return false;
+    static const int monthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = o.year % 4 == 0 && (o.year % 100 != 0 || o.year % 400 == 0);
+    return o.day <= monthDays[o.month - 1] && !(o.month == 2 && o.day == 29 && !leap);
+}
+
+bool ParseObjectId(const std::string& s, uint32_t& id) {
+    if (s.size() != 8) return false;
+    id = 0;
+    for (char c : s) {
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else return false;
+        id = (id << 4) | uint32_t(v);
+    }
+    return true;
+}
+
+// False with the reason in error.
+bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
+    bool supervisor = false, remote = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            if (!into.empty()) {
+                error = arg + " is given twice";
+                return false;
+            }
+            into = argv[++i];
+            if (into.empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        std::string clock, id;
+        if (arg == "--dir") {
+            if (!value(o.dir)) return false;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return false;
+        } else if (arg == "--out") {
+            if (!value(o.out)) return false;
+        } else if (arg == "--clock") {
+            if (o.clockGiven) { error = "--clock is given twice"; return false; }
+            if (!value(clock)) return false;
+            if (!ParseClock(clock, o)) {
+                error = "--clock wants \"YYYY-MM-DD HH:MM:SS\" (1980-2099): " + clock;
+                return false;
+            }
+            o.clockGiven = true;
+        } else if (arg == "--no-mouse") {
+            o.noMouse = true;
+        } else if (arg == "--net-user") {
+            if (!value(o.network.userName)) return false;
+            o.userGiven = true;
+        } else if (arg == "--net-id") {
+            if (o.idGiven) { error = "--net-id is given twice"; return false; }
+            if (!value(id)) return false;
+            if (!ParseObjectId(id, o.network.objectId)) {
+                error = "--net-id wants exactly 8 hex digits: " + id;
+                return false;
+            }
+            o.idGiven = true;
+        } else if (arg == "--supervisor") {
+            supervisor = true;
+        } else if (arg == "--remote") {
+            remote = true;
+        } else {
+            error = "unknown argument " + arg;
+            return false;
+        }
+    }
+    if (o.dir.empty() || o.script.empty() || o.out.empty()) {
+        error = "--dir, --script and --out are required";
+        return false;
+    }
+    if (o.userGiven != o.idGiven) {
+        error = "--net-user and --net-id go together";
+        return false;
+    }
+    if ((supervisor || remote) && !o.userGiven) {
+        error = "--supervisor and --remote need --net-user and --net-id";
+        return false;
+    }
+    o.network.present = o.userGiven;
+    o.network.supervisor = supervisor;
+    o.network.remote = remote;
+    return true;
+}
+
+int BadInput(const std::string& message) {
+    std::fprintf(stderr, "bludiste-run: %s\n", message.c_str());
+    std::fprintf(stderr, "(bludiste-run --help tells the usage)\n");
+    return StatusBadInput;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::fputs(HelpText, stdout);
+            return 0;
+        }
+    }
+    Options options;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, options, error)) return BadInput(error);
+
+    std::error_code ec;
+    if (!fs::is_directory(options.dir, ec)) return BadInput("no directory " + options.dir);
+    std::ifstream scriptFile(options.script, std::ios::binary);
+    if (!fs::is_regular_file(options.script, ec) || !scriptFile)
+        return BadInput("cannot read the script " + options.script);
+    std::stringstream scriptText;
+    scriptText << scriptFile.rdbuf();
+    if (!ParseScript(scriptText.str(), Timeline, error))
+        return BadInput(options.script + ": " + error);
+
+    fs::create_directories(options.out, ec);
+    if (!fs::is_directory(options.out, ec)) return BadInput("cannot make the directory " + options.out);
+    OutDir = options.out;
+    if (OutDir.back() != '/') OutDir += '/';
+
+    std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    HeadlessSetProgramPath(dir + (dir == "/" ? "" : "/") + "bludiste");
+    if (options.clockGiven)
+        HeadlessSetWallClock(options.year, options.month, options.day, options.hour,
+                             options.minute, options.second);
+    HeadlessSetMousePresent(!options.noMouse);
+    HeadlessSetNetwork(options.network);
+    HeadlessSetTimeHook(DeliverDue);
+    HeadlessSetIdleHook(OnIdle);
+    HeadlessSetExitHook(OnExit);
+
+    BackendSetCloseHandler(EndOnWindowClose);
+    BackendStart();
+    RunProgram();
+    BackendStop();
+    return 0;
+}

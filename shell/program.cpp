@@ -1,0 +1,154 @@
+// Start-up, the end of a run and the file opens every data file goes through.
+#include "shell/program.h"
+
+#include <cstring>
+
+#include "devices/delay.h"
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/palette.h"
+#include "display/pictures.h"
+#include "display/planar.h"
+#include "editors/maze_editor.h"
+#include "game/game_state.h"
+#include "network/identity.h"
+#include "network/usage_log.h"
+#include "platform/dos.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+
+std::string ProgramDir;
+std::string LevelSetName;
+std::string UserName;
+bool OnNetworkDrive = false;
+bool IsSupervisor = false;
+bool MousePresent = false;
+uint8_t ExitCode = 0;
+uint8_t MenuSelection = 1;
+
+namespace {
+constexpr uint16_t DefaultLevelSetMessage = 74, RunMarkerMessage = 78;
+constexpr uint16_t RequiredFilesBase = 73;   // + 1 to 3: the level set, the pictures, the read-me
+constexpr size_t LevelSetNameLength = 12;
+
+int RunMarkerFile = -1;      // held open for reading for the whole run on a network drive
+bool StartLogged = false, EndLogged = false, Ended = false;
+
+void OpenRunMarker() {
+    const std::string name = GetMessage(RunMarkerMessage);
+    RunMarkerFile = OpenRetrying(name, 0);
+    if (RunMarkerFile >= 0) return;
+    int created = DosCreate(ProgramDir + name);
+    if (created >= 0) DosClose(created);
+    RunMarkerFile = OpenRetrying(name, 0);
+}
+
+
+void TitleScreens() {
+    DrawPicture(232, 152, 1, 8);
+    DrawPicture(228, 148, 1, 14);
+    DrawMessage(0, 60, 1, 0xE6, 3, true);
+    DrawMessage(0, 370, 2, 0xF7, 3, true);
+    ShowSplash(7000);
+    DrawMessage(0, 219, 7, 0xF7, 3, true);
+    ShowSplash(2500);
+}
+
+void SetInitialValues() {
+    MenuSelection = 1;
+    GameState.LevelCount = 0;
+    ResumeGame = false;
+    GameInProgress = false;
+    GameState.CurrentLevel = 1;
+    GameState.EditorLevel = 1;
+    GameState.ChosenLevel = 1;
+    GameState.Score = 0;
+    GameState.Difficulty = 2;
+    GameState.Lives = 5;
+    GameState.SavesLeft = 3;
+    PlayerDying = false;
+    GameOver = false;
+    GameState.BonusCount = 0;
+    ShowGrid = true;
+}
+
+} // namespace
+
+int OpenRetrying(const std::string& name, uint8_t mode) {
+    // A file locked by another station fails with 162 until it is let go; the platform
+    // pauses a little on each such failure, so the retry does not burn the processor.
+    for (;;) {
+        int handle = DosOpen(ProgramDir + name, mode);
+        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+    }
+}
+
+int CreateRetrying(const std::string& name) {
+    for (;;) {
+        int handle = DosCreate(ProgramDir + name);
+        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+    }
+}
+
+std::string GetProgramDir() {
+    return DosProgramDir();
+}
+
+bool CheckRequiredFiles() {
+    bool allThere = true;
+    for (uint16_t i = 1; i <= 3; ++i) {
+        int file = OpenRetrying(GetMessage(uint16_t(RequiredFilesBase + i)), 0);
+        if (file >= 0) DosClose(file);
+        else allThere = false;
+    }
+    if (!allThere) ExitCode = 2;
+    return allThere;
+}
+
+void FinishRun() {
+    if (StartLogged && !EndLogged) LogEvent(2);
+    EndLogged = true;
+    if (RunMarkerFile >= 0) DosClose(RunMarkerFile);
+    RunMarkerFile = -1;
+}
+
+void End() {
+    if (Ended) return;
+    Ended = true;
+    ReleasePictureLibrary();
+    ShowExitScreen(ExitCode);
+}
+
+void EndOnWindowClose() {
+    FinishRun();
+    End();
+}
+
+void RunProgram() {
+    // The whole directory is kept, however long: every data file is opened through it.
+    ProgramDir = GetProgramDir();
+    PrintStartupNotice();
+    DescrambleTexts();
+    LevelSetName = GetMessage(DefaultLevelSetMessage).substr(0, LevelSetNameLength);
+    ExitCode = 0;
+    if (!CheckRequiredFiles() || !LoadPictureLibrary()) {
+        End();
+        return;
+    }
+    UserName = GetNetworkUserName().substr(0, UserNameLength);
+    OnNetworkDrive = IsRemoteDrive();
+    IsSupervisor = HasSupervisorRights();
+    ReadSettings();
+    std::memset(&EditorBuffer, 0, sizeof EditorBuffer);
+    std::memset(TileClipboard, 0, sizeof TileClipboard);
+    if (OnNetworkDrive) OpenRunMarker();
+    LogEvent(1);
+    StartLogged = true;
+    InitGraphics();
+    MousePresent = InitMouse();
+    TitleScreens();
+    SetInitialValues();
+    MainMenu();
+    ExitSequence();
+    End();
+}

@@ -1,0 +1,46 @@
+// The six settings bytes and the settings file beside the program.
+#include "shell/settings.h"
+
+#include "platform/dos.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+
+uint8_t Settings[6] = {};
+
+namespace {
+constexpr uint16_t SettingsFileMessage = 77;
+const uint8_t DefaultSettings[6] = {1, 0, 100, 2, 1, 0};
+
+// The new contents are written beside the old file first, so a failed write never
+// leaves the settings file worse than it was.
+std::string TemporaryName(const std::string& name) {
+    size_t dot = name.find('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".$$$";
+}
+} // namespace
+
+void ReadSettings() {
+    int file = OpenRetrying(GetMessage(SettingsFileMessage), 0);
+    if (file >= 0) {
+        // A shorter file leaves the remaining bytes as they were.
+        DosRead(file, Settings, sizeof Settings);
+        DosClose(file);
+    } else {
+        for (int i = 0; i < 6; ++i) Settings[i] = DefaultSettings[i];
+    }
+    if (Settings[0] > 6) Settings[0] = 1;
+    if (Settings[3] < 1 || Settings[3] > 3) Settings[3] = 2;
+    if (Settings[2] > 50) Settings[2] = 50;
+}
+
+bool WriteSettings() {
+    const std::string name = GetMessage(SettingsFileMessage);
+    const std::string temporary = TemporaryName(name);
+    int file = CreateRetrying(temporary);
+    if (file < 0) return false;
+    bool written = DosWrite(file, Settings, sizeof Settings) == int32_t(sizeof Settings);
+    bool closed = DosClose(file);
+    if (written && closed && DosRename(ProgramDir + temporary, ProgramDir + name)) return true;
+    DosDelete(ProgramDir + temporary);
+    return false;
+}

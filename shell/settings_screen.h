@@ -1,0 +1,4 @@
+// The settings screen behind the main menu's sixth entry.
+#pragma once
+
+void SettingsScreen();

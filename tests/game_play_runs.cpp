@@ -1,0 +1,272 @@
+// Whole games through the automation runner on small level sets: a life lost, an
+// interrupted game continued, the last level finished into the high-score table (also by
+// two stations at once), and hostile level sets that must neither crash nor hang.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/game_state.h"
+#include "shell/strings.h"
+#include "tests/game_support.h"
+
+namespace {
+
+const std::string Walls(26, '#');
+
+// A corridor along row 1 for the player (start in column 1, facing the wall on its left)
+// and pursuer 1 (column 24, facing left), dots between them; pursuers 2 to 4 shut in
+// cells of their own; one dot out of reach, so the level is never completed.
+LevelRecord CorridorLevel() {
+    return MapLevel({Walls,
+                     "#P......................1#",
+                     Walls,
+                     "##2###3###4###############",
+                     Walls,
+                     "#####.####################"},
+                    {DirLeft, DirLeft, DirLeft, DirLeft, DirLeft});
+}
+constexpr int CorridorDots = 23;
+
+// The player next to the given cells of row 1, the pursuers shut in.
+LevelRecord ShortLevel(const std::string& row1, int16_t playerDir) {
+    return MapLevel({Walls, row1 + std::string(26 - row1.size(), '#'), Walls, "#1##2##3##4###############"},
+                    {playerDir, DirLeft, DirLeft, DirLeft, DirLeft});
+}
+
+// A low table, so that short games enter it; two rows of 10 for the order among equals.
+const std::vector<int32_t> LowScores = {30, 25, 20, 15, 10, 10, 5, 4, 3, 2};
+
+std::string GameDirWith(const std::string& setBytes) {
+    std::string dir = MakeGameDirCopy();
+    WriteFileBytes(dir + "BLUDISTE.BLD", setBytes);
+    return dir;
+}
+
+// Cells of row 1 that show neither the floor nor the dot: where figures stand.
+std::vector<int> FigureCells(const Shot& shot, const LevelRecord& level) {
+    std::vector<int> cells;
+    for (int c = 1; c <= 24; ++c)
+        if (!CellShowsTile(shot, level, c, 1, 0) && !CellShowsTile(shot, level, c, 1, 1)) cells.push_back(c);
+    return cells;
+}
+
+bool ReadyBannerShown(const Shot& shot) {
+    return ShotPixel(shot, 240, 224) == 2 && ShotPixel(shot, 400, 291) == 2 && ShotPixel(shot, 241, 250) == 0 &&
+           ShotPixel(shot, 252, 250) == 15 && ShotPixel(shot, 254, 250) == 10 && ShotPixel(shot, 399, 250) == 0;
+}
+
+// The name field of the high-score dialog, or a row's name in the table (shadowed style,
+// 9 pixels a character, the ink one pixel right and down).
+bool PlainTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!GlyphAt(shot, x + 8 * int(i), y + 1, uint8_t(bytes[i]), colour)) return false;
+    return true;
+}
+bool ShadowedTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!GlyphAt(shot, x + 9 * int(i) + 1, y + 1, uint8_t(bytes[i]), colour)) return false;
+    return true;
+}
+// Row i (0 to 9) of the table shows this name first.
+bool TableRowShows(const Shot& shot, int i, const std::string& name) {
+    uint8_t colour = uint8_t(15 - i < 9 ? 22 - i : 15 - i);
+    return ShadowedTextAt(shot, 66, 128 + 16 * i, name, colour);
+}
+
+const std::string YellowName = "\x92lu\x9F\xA0k";   // "Žluťák" in the font's code page
+
+// Starts a new game and waits until the three ready banners are over.
+const std::string NewGame = std::string(ToMainMenu) + "key s\nwait 6500\n";
+
+} // namespace
+
+TEST(GamePlay, ALostLifeChangesScoreDotsAndLives) {
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {CorridorLevel()}));
+    RunResult run = RunLimited(dir, MakeScratchDir(),
+                               NewGame + "shot before\nkey Right\nwait 8000\nshot after\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot before = ReadShotIndices(run, "before"), after = ReadShotIndices(run, "after");
+
+    EXPECT_EQ(FieldNumber(before, LevelFieldX, StatusFieldY, 3), 1);
+    EXPECT_EQ(FieldNumber(before, DotsFieldX, StatusFieldY, 3), CorridorDots);
+    EXPECT_EQ(FieldNumber(before, ScoreFieldX, StatusFieldY, 6), 0);
+    EXPECT_EQ(FieldNumber(before, BestFieldX, StatusFieldY, 6), 30);
+    EXPECT_EQ(LifeIcons(before), 5);
+
+    // The player ate dots up to where pursuer 1 caught it, a point each; one life is gone
+    // and the next one waits behind its ready banners.
+    long score = FieldNumber(after, ScoreFieldX, StatusFieldY, 6);
+    EXPECT_GT(score, 3);
+    EXPECT_LT(score, 20);
+    EXPECT_EQ(FieldNumber(after, DotsFieldX, StatusFieldY, 3), CorridorDots - score);
+    EXPECT_EQ(FieldNumber(after, LevelFieldX, StatusFieldY, 3), 1);
+    EXPECT_EQ(LifeIcons(after), 4);
+    EXPECT_TRUE(ReadyBannerShown(after));
+    // Back on their start cells: the player in column 1, pursuer 1 in column 24; the cells
+    // the player ate are floor.
+    LevelRecord level = CorridorLevel();
+    EXPECT_EQ(FigureCells(after, level), (std::vector<int>{1, 24}));
+    for (int c = 2; c < 2 + score; ++c) EXPECT_TRUE(CellShowsTile(after, level, c, 1, 0)) << c;
+    for (int c = 2 + int(score); c <= 23; ++c) EXPECT_TRUE(CellShowsTile(after, level, c, 1, 1)) << c;
+}
+
+TEST(GamePlay, ContinuedGameStartsWhereTheFiguresWalkedTo) {
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {CorridorLevel()}));
+    RunResult run = RunLimited(dir, MakeScratchDir(),
+                               NewGame + "key Right\nwait 700\nshot walking\nkey Escape\nwait 2500\n"
+                                         "shot menu\nkey p\nwait 2500\nshot resumed\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot walking = ReadShotIndices(run, "walking"), resumed = ReadShotIndices(run, "resumed");
+    LevelRecord level = CorridorLevel();
+
+    // While walking, each figure covers one or two cells; resumed, each stands on the cell
+    // it was walking to (or one further, when it reached that cell as Escape was read).
+    std::vector<int> was = FigureCells(walking, level), now = FigureCells(resumed, level);
+    ASSERT_GE(was.size(), 2u);
+    ASSERT_EQ(now.size(), 2u);
+    int playerWas = was[0] + (was.size() > 2 && was[1] == was[0] + 1 ? 1 : 0);
+    int pursuerWas = was.back() - (was.size() > 2 && was[was.size() - 2] == was.back() - 1 ? 1 : 0);
+    EXPECT_GT(now[0], 1) << "the player must not go back to its start";
+    EXPECT_TRUE(now[0] == playerWas || now[0] == playerWas + 1) << now[0] << " after " << playerWas;
+    EXPECT_LT(now[1], 24) << "pursuer 1 must not go back to its start";
+    EXPECT_TRUE(now[1] == pursuerWas || now[1] == pursuerWas - 1) << now[1] << " after " << pursuerWas;
+
+    EXPECT_TRUE(ReadyBannerShown(resumed));
+    // The eaten dots are still gone, the others still there, and the fields agree.
+    long score = FieldNumber(resumed, ScoreFieldX, StatusFieldY, 6);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(score, FieldNumber(walking, ScoreFieldX, StatusFieldY, 6));
+    EXPECT_EQ(FieldNumber(resumed, DotsFieldX, StatusFieldY, 3), CorridorDots - score);
+    for (int c = 2; c < now[0]; ++c) EXPECT_TRUE(CellShowsTile(resumed, level, c, 1, 0)) << c;
+    for (int c = now[0] + 1; c < now[1]; ++c) EXPECT_TRUE(CellShowsTile(resumed, level, c, 1, 1)) << c;
+    EXPECT_EQ(LifeIcons(resumed), 5);
+}
+
+TEST(GamePlay, LastLevelDoneEntersTheNameIntoTheTable) {
+    // Two big dots right of the player: 10 points, equal to rows 5 and 6, so the new row
+    // lands behind them as row 7 and the old row 10 drops out.
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)}));
+    RunResult run = RunLimited(dir, MakeScratchDir(),
+                               NewGame + "key Right\nwait 2100\nshot gameover\nwait 4000\n"
+                                         "type Žluťák\nwait 300\nshot dialog\nkey Enter\nwait 2500\n"
+                                         "shot table\nkey Space\nwait 1500\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+
+    Shot gameOver = ReadShotIndices(run, "gameover");
+    EXPECT_EQ(ShotPixel(gameOver, 200, 224), 2) << "the game-over banner is 240 wide";
+    EXPECT_EQ(ShotPixel(gameOver, 214, 250), 10);
+    EXPECT_EQ(FieldNumber(gameOver, ScoreFieldX, StatusFieldY, 6), 10);
+    EXPECT_EQ(FieldNumber(gameOver, DotsFieldX, StatusFieldY, 3), 0);
+
+    EXPECT_TRUE(PlainTextAt(ReadShotIndices(run, "dialog"), 246, 258, YellowName, 1));
+
+    LevelSetHeader header = ReadHeader(dir + "BLUDISTE.BLD");
+    struct Row { std::string name; int32_t score; } rows[] = {
+        {"Row 1", 30}, {"Row 2", 25}, {"Row 3", 20}, {"Row 4", 15}, {"Row 5", 10},
+        {"Row 6", 10}, {YellowName, 10}, {"Row 7", 5}, {"Row 8", 4}, {"Row 9", 3},
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(FieldText(header.Scores[i].Name, 31), rows[i].name) << "row " << i + 1;
+        EXPECT_EQ(header.Scores[i].Score, rows[i].score) << "row " << i + 1;
+    }
+    EXPECT_EQ(header.Scores[6].LevelReached, 1);
+    EXPECT_EQ(header.Scores[6].Difficulty, 2);
+    // The bytes after the name are zero, as in every row the program builds.
+    for (int b = 1 + int(YellowName.size()); b < 32; ++b) EXPECT_EQ(header.Scores[6].Name[b], 0) << b;
+
+    Shot table = ReadShotIndices(run, "table");
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(TableRowShows(table, i, rows[i].name)) << "table row " << i + 1;
+}
+
+TEST(GamePlay, TwoStationsEnterTheirScoresAtOnce) {
+    // The ten-point cell left of the player, a big dot right of it: one station takes only
+    // the dot (5 points), the other the cell first (15).
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#$Po", DirUp)}));
+    const std::string ending = "wait 6000\ntype %s\nkey Enter\nwait 3000\nkey Space\nwait 1500\n";
+    auto script = [&](const std::string& moves, const std::string& name) {
+        std::string end = ending;
+        end.replace(end.find("%s"), 2, name);
+        return NewGame + moves + end;
+    };
+    std::string workA = MakeScratchDir(), workB = MakeScratchDir();
+    RunResult a, b;
+    std::thread first([&] { a = RunLimited(dir, workA, script("key Right\nwait 1000\n", "Adam")); });
+    std::thread second([&] { b = RunLimited(dir, workB, script("key Left\nwait 500\nkey Right\nwait 500\n", "Božena")); });
+    first.join();
+    second.join();
+    ASSERT_EQ(a.status, 3) << a.log;
+    ASSERT_EQ(b.status, 3) << b.log;
+
+    LevelSetHeader header = ReadHeader(dir + "BLUDISTE.BLD");
+    struct Row { std::string name; int32_t score; } rows[] = {
+        {"Row 1", 30}, {"Row 2", 25}, {"Row 3", 20}, {"Row 4", 15}, {"Bo\x91" "ena", 15},
+        {"Row 5", 10}, {"Row 6", 10}, {"Row 7", 5}, {"Adam", 5}, {"Row 8", 4},
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(FieldText(header.Scores[i].Name, 31), rows[i].name) << "row " << i + 1;
+        EXPECT_EQ(header.Scores[i].Score, rows[i].score) << "row " << i + 1;
+    }
+}
+
+TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {
+    DescrambleTexts();
+    LevelSetHeader header = HeaderWithScores(LowScores);
+    LevelRecord corridor = CorridorLevel();
+
+    LevelRecord badCells = corridor;
+    for (int i = 0; i < GridCells; ++i) badCells.Grid[i] = uint8_t(7 + i % 249);
+    badCells.Grid[27] = 0;   // the player's start
+
+    LevelRecord offBoard = corridor;
+    const StartPosition starts[5] = {{-8, 40, 2}, {608, 472, 4}, {30000, -30000, 9}, {20, 41, -1}, {632, 40, 3}};
+    for (int i = 0; i < 5; ++i) offBoard.Starts[i] = starts[i];
+
+    LevelSetHeader longStrings = header;
+    longStrings.Title[0] = 255;
+    for (HighScoreEntry& row : longStrings.Scores) {
+        row.Name[0] = 255;
+        std::memset(row.Name + 1, 'N', sizeof row.Name - 1);
+        row.User[0] = 200;
+        std::memset(row.User + 1, 'U', sizeof row.User - 1);
+        row.Difficulty = 250;
+        row.LevelReached = 255;
+    }
+    longStrings.Scores[0].Score = INT32_MAX;
+    longStrings.Scores[9].Score = INT32_MIN;
+
+    std::string whole = LevelSetBytes(header, {corridor});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool notice;   // loading level 1 at the menu fails with the notice
+    } cases[] = {
+        {"cell codes 7 to 255", LevelSetBytes(header, {badCells}), false},
+        {"start positions off the board", LevelSetBytes(header, {offBoard}), false},
+        {"strings longer than their fields", LevelSetBytes(longStrings, {corridor}), false},
+        {"a file cut inside its level", whole.substr(0, LevelRecordSize + 1000), true},
+        {"a file of 1000 bytes", whole.substr(0, 1000), true},
+        {"a level record without its marker", LevelSetBytes(header, {LevelRecord{}}), true},
+    };
+    // The notice: a message box as wide as dialog text 4, with a red title band.
+    const int width = 9 * DialogTextLength(4) + 36, left = (640 - width) / 2;
+    for (const Case& k : cases) {
+        std::string dir = GameDirWith(k.bytes);
+        std::string script = std::string(ToMainMenu) + "shot menu\n";
+        if (k.notice) script += "key Enter\nwait 800\n";
+        script += "key s\nwait 6000\nkey Right\nwait 1500\nkey Down\nwait 1500\nkey Left\nwait 1500\nkey Up\n"
+                  "wait 1500\nkey Escape\nwait 2500\nkey t\nwait 2500\nshot table\nkey Space\nwait 2000\n"
+                  "key p\nwait 6000\nkey Escape\nwait 2500\n";
+        RunResult run = RunLimited(dir, MakeScratchDir(), script, 60);
+        EXPECT_TRUE(run.status == 0 || run.status == 3) << k.what << ": status " << run.status << "\n" << run.log;
+        EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << k.what << "\n" << run.log;
+        EXPECT_EQ(run.log.find("Sanitizer"), std::string::npos) << k.what << "\n" << run.log;
+        Shot menu = ReadShotIndices(run, "menu");
+        bool noticeShown = ShotPixel(menu, left + 4, 224) == 12 && ShotPixel(menu, left + 3, 224) == 8 &&
+                           ShotPixel(menu, left + width - 4, 224) == 12 && ShotPixel(menu, left + width - 3, 224) == 8;
+        EXPECT_EQ(noticeShown, k.notice) << k.what;
+    }
+}

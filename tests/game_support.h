@@ -1,0 +1,173 @@
+// Helpers for the game's tests: small level sets built from character maps, reading the
+// status fields, cells and texts back out of screen pictures, and runner scripts with a
+// time limit.
+#pragma once
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/font.h"
+#include "records/level_set.h"
+#include "shell/messages.h"
+#include "tests/test_support.h"
+
+// ---- level sets ----
+
+// A level from 18 rows of 26 characters: '#' wall (4), '%' other wall (5), '=' player-only
+// passage (6), '.' dot (1), 'o' big dot (2), '$' ten points (3), anything else floor; 'P'
+// is the player's start, '1' to '4' the pursuers', all facing dir[i]. The tiles are those
+// of the default set's first level.
+inline LevelRecord MapLevel(const std::vector<std::string>& rows, const int16_t (&dir)[5]) {
+    LevelRecord level;
+    std::memset(&level, 0, sizeof level);
+    std::string set = ReadFileBytes(std::string(BLUDISTE_GAME_DIR) + "/BLUDISTE.BLD");
+    if (set.size() >= 2u * LevelRecordSize)
+        std::memcpy(level.Tiles, set.data() + LevelRecordSize + 2, sizeof level.Tiles);
+    level.Marker = LevelMarker;
+    for (int r = 0; r < 18; ++r)
+        for (int c = 0; c < 26; ++c) {
+            char ch = r < int(rows.size()) && c < int(rows[r].size()) ? rows[r][c] : '#';
+            uint8_t code = 0;
+            switch (ch) {
+            case '#': code = 4; break;
+            case '%': code = 5; break;
+            case '=': code = 6; break;
+            case '.': code = 1; break;
+            case 'o': code = 2; break;
+            case '$': code = 3; break;
+            default: break;
+            }
+            level.Grid[r * 26 + c] = code;
+            int who = ch == 'P' ? 0 : ch >= '1' && ch <= '4' ? ch - '0' : -1;
+            if (who >= 0) level.Starts[who] = StartPosition{int16_t(8 + 24 * c), int16_t(40 + 24 * r), dir[who]};
+        }
+    return level;
+}
+
+// A fresh header with the given scores in rows 1 to 10 (names "Row 1" ...).
+inline LevelSetHeader HeaderWithScores(const std::vector<int32_t>& scores) {
+    DescrambleTexts();
+    InitLevelSetHeader();
+    LevelSetHeader header = CurrentLevelSetHeader;
+    for (size_t i = 0; i < scores.size() && i < 10; ++i) {
+        header.Scores[i].Score = scores[i];
+        std::string name = "Row " + std::to_string(i + 1);
+        std::memset(header.Scores[i].Name, 0, sizeof header.Scores[i].Name);
+        header.Scores[i].Name[0] = uint8_t(name.size());
+        std::memcpy(header.Scores[i].Name + 1, name.data(), name.size());
+    }
+    return header;
+}
+
+// The bytes of a level-set file: the header scrambled, then the levels.
+inline std::string LevelSetBytes(LevelSetHeader header, const std::vector<LevelRecord>& levels) {
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const LevelRecord& level : levels) bytes.append(reinterpret_cast<const char*>(&level), sizeof level);
+    return bytes;
+}
+
+// The header of a level-set file, descrambled.
+inline LevelSetHeader ReadHeader(const std::string& path) {
+    LevelSetHeader header;
+    std::memset(&header, 0, sizeof header);
+    std::string bytes = ReadFileBytes(path);
+    std::memcpy(&header, bytes.data(), bytes.size() < sizeof header ? bytes.size() : sizeof header);
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
+    return header;
+}
+
+// ---- pictures ----
+
+using Shot = std::vector<uint8_t>;   // 640 x 480 colour indices
+
+inline uint8_t ShotPixel(const Shot& shot, int x, int y) {
+    return shot.size() == 640u * 480u ? shot[size_t(y) * 640 + size_t(x)] : 0xFF;
+}
+
+inline uint8_t TileColour(const LevelRecord& level, int tile, int x, int y) {
+    uint8_t colour = 0;
+    for (int p = 0; p < 4; ++p)
+        if (level.Tiles[tile][y * 12 + p * 3 + x / 8] & (0x80 >> (x % 8))) colour |= uint8_t(1 << p);
+    return colour;
+}
+
+// Whether cell (c, r) of the picture shows exactly the level's tile.
+inline bool CellShowsTile(const Shot& shot, const LevelRecord& level, int c, int r, int tile) {
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            if (ShotPixel(shot, 8 + 24 * c + x, 40 + 24 * r + y) != TileColour(level, tile, x, y)) return false;
+    return true;
+}
+
+// Whether glyph code is drawn at (x, y) in colour: every pixel of the glyph is that colour
+// and every other pixel of its 8 x 14 box is not (the plain style draws one row lower).
+inline bool GlyphAt(const Shot& shot, int x, int y, uint8_t code, uint8_t colour) {
+    for (int r = 0; r < 14; ++r)
+        for (int c = 0; c < 8; ++c) {
+            bool ink = TextFont[code * 14 + r] & (0x80 >> c);
+            if ((ShotPixel(shot, x + c, y + r) == colour) != ink) return false;
+        }
+    return true;
+}
+
+// The characters of a status field at (x, y), width places, in blue digits on grey:
+// '?' where the box holds neither a blank nor a digit.
+inline std::string ReadNumberField(const Shot& shot, int x, int y, int width) {
+    std::string text;
+    for (int k = 0; k < width; ++k) {
+        char found = '?';
+        for (char ch : std::string(" 0123456789-"))
+            if (GlyphAt(shot, x + 8 * k, y + 1, uint8_t(ch), 1)) { found = ch; break; }
+        text += found;
+    }
+    return text;
+}
+
+// The number a status field shows, or -1 when it shows no number.
+inline long FieldNumber(const Shot& shot, int x, int y, int width) {
+    std::string text = ReadNumberField(shot, x, y, width);
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos || text.find('?') != std::string::npos) return -1;
+    return std::stol(text.substr(first));
+}
+
+constexpr int LevelFieldX = 78, DotsFieldX = 181, BestFieldX = 315, ScoreFieldX = 433, StatusFieldY = 12;
+
+// How many life icons the lives box shows: icon i covers x 475 + 26 i to 498 + 26 i.
+inline int LifeIcons(const Shot& shot) {
+    int n = 0;
+    for (int i = 1; i <= 5; ++i) {
+        bool drawn = false;
+        for (int y = 8; y < 32 && !drawn; ++y)
+            for (int x = 475 + 26 * i; x < 499 + 26 * i && !drawn; ++x) drawn = ShotPixel(shot, x, y) != 7;
+        if (drawn) ++n;
+    }
+    return n;
+}
+
+// ---- scripted runs ----
+
+// From the start to the main menu: both title screens skipped, the menu faded in.
+constexpr const char* ToMainMenu = "wait 1000\nkey Space\nwait 2000\nkey Space\nwait 2000\n";
+
+// The runner on dir with the script, ended by force after limitSeconds of real time
+// (status 124 then). Reentrant: each run gets its own work directory, made by the caller.
+inline RunResult RunLimited(const std::string& dir, const std::string& work, const std::string& script,
+                            int limitSeconds = 120) {
+    RunResult result;
+    result.out = work + "out/";
+    std::string made = "mkdir -p '" + result.out + "'";
+    if (std::system(made.c_str()) != 0) return result;
+    WriteFileBytes(work + "script.txt", script);
+    std::string cmd = "timeout -k 5 " + std::to_string(limitSeconds) + " '" + BLUDISTE_RUNNER + "' --dir '" + dir +
+                      "' --script '" + work + "script.txt' --out '" + result.out + "' >'" + work + "log.txt' 2>&1";
+    int rc = std::system(cmd.c_str());
+    result.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    result.log = ReadFileBytes(work + "log.txt");
+    return result;
+}

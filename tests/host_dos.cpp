@@ -1,0 +1,270 @@
+// DOS files on the host: sharing between processes, a process's own nested opens,
+// case-blind and code-page names, errors, and function 09h output.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/headless/headless.h"
+#include "platform/inspect.h"
+#include "platform/vga.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Another station: a child process that opens the file in a mode (3 = create) and holds
+// it until told to close, reporting each step through pipes.
+struct Station {
+    pid_t pid = -1;
+    int toChild = -1, fromChild = -1;
+
+    bool Start(const std::string& path, int mode) {
+        int down[2], up[2];
+        if (pipe(down) != 0 || pipe(up) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            close(down[1]);
+            close(up[0]);
+            int h = mode == 3 ? DosCreate(path) : DosOpen(path, uint8_t(mode));
+            char ok = h >= 0 ? 'y' : 'n';
+            if (write(up[1], &ok, 1) != 1) _exit(1);
+            char cmd;
+            if (read(down[0], &cmd, 1) != 1) _exit(1);
+            if (h >= 0) DosClose(h);
+            if (write(up[1], &ok, 1) != 1) _exit(1);
+            _exit(0);
+        }
+        close(down[0]);
+        close(up[1]);
+        toChild = down[1];
+        fromChild = up[0];
+        char ok = 0;
+        return read(fromChild, &ok, 1) == 1 && ok == 'y';
+    }
+    void Release() {
+        char cmd = 'c', done;
+        if (write(toChild, &cmd, 1) != 1 || read(fromChild, &done, 1) != 1) ADD_FAILURE() << "station lost";
+        int status;
+        waitpid(pid, &status, 0);
+        close(toChild);
+        close(fromChild);
+        pid = -1;
+    }
+    ~Station() {
+        if (pid > 0) Release();
+    }
+};
+
+// Whether another process can open the file in mode now (one try).
+bool OtherCanOpen(const std::string& path, int mode) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int h = DosOpen(path, uint8_t(mode));
+        _exit(h >= 0 ? 0 : DosLastError() == DosErrorSharing ? 2 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 1) << "unexpected error";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string MakeFile(const std::string& name, const std::string& bytes) {
+    std::string path = MakeScratchDir() + name;
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+} // namespace
+
+TEST(DosSharing, WriterExcludesOthersUntilClosed) {
+    struct Case { int holder; int asked; bool shared; } cases[] = {
+        {2, 0, false}, {2, 2, false}, {1, 0, false}, {0, 2, false}, {0, 1, false}, {3, 0, false},
+        {0, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::string path = MakeFile("SDILENY.DAT", "obsah");
+        Station other;
+        ASSERT_TRUE(other.Start(path, c.holder));
+        int h = DosOpen(path, uint8_t(c.asked));
+        if (c.shared) {
+            EXPECT_GE(h, 0) << "readers never wait";
+            if (h >= 0) DosClose(h);
+            continue;
+        }
+        EXPECT_EQ(h, -1) << c.holder << " held, " << c.asked << " asked";
+        EXPECT_EQ(DosLastError(), DosErrorSharing);
+        other.Release();
+        // The retry of a locked open succeeds once the holder has gone.
+        int tries = 0;
+        while ((h = DosOpen(path, uint8_t(c.asked))) < 0 && DosLastError() == DosErrorSharing && tries < 100) ++tries;
+        EXPECT_GE(h, 0);
+        if (h >= 0) {
+            EXPECT_TRUE(DosClose(h));
+        }
+    }
+}
+
+TEST(DosSharing, CreateWaitsForTheLockBeforeEmptying) {
+    std::string path = MakeFile("SKORE.BLD", "tabulka");
+    Station other;
+    ASSERT_TRUE(other.Start(path, 0));
+    EXPECT_EQ(DosCreate(path), -1);
+    EXPECT_EQ(DosLastError(), DosErrorSharing);
+    other.Release();
+    EXPECT_EQ(ReadFileBytes(path), "tabulka");
+}
+
+TEST(DosSharing, OwnNestedOpensNeverConflict) {
+    // outer and inner modes (3 = create); after the inner one closes, the outer one's
+    // hold on the file is what other processes see.
+    struct Case { int outer, inner; } cases[] = {
+        {2, 0}, {0, 2}, {1, 0}, {0, 1}, {2, 2}, {0, 0}, {3, 0}, {0, 3},
+    };
+    for (const Case& c : cases) {
+        std::string path = MakeFile("VNORENY.DAT", "data");
+        auto open = [&](int mode) { return mode == 3 ? DosCreate(path) : DosOpen(path, uint8_t(mode)); };
+        int outer = open(c.outer);
+        ASSERT_GE(outer, 0);
+        int inner = open(c.inner);
+        ASSERT_GE(inner, 0) << c.outer << " then " << c.inner;
+        bool anyWriter = c.outer != 0 || c.inner != 0;
+        EXPECT_EQ(OtherCanOpen(path, 0), !anyWriter) << c.outer << " then " << c.inner;
+        EXPECT_TRUE(DosClose(inner));
+        EXPECT_EQ(OtherCanOpen(path, 0), c.outer == 0) << c.outer << " then " << c.inner;
+        EXPECT_FALSE(OtherCanOpen(path, 2));
+        EXPECT_TRUE(DosClose(outer));
+        EXPECT_TRUE(OtherCanOpen(path, 2));
+    }
+}
+
+TEST(DosSharing, FailedUpgradeKeepsTheReadHold) {
+    std::string path = MakeFile("CTENI.DAT", "x");
+    int mine = DosOpen(path, 0);
+    ASSERT_GE(mine, 0);
+    Station other;
+    ASSERT_TRUE(other.Start(path, 0));
+    EXPECT_EQ(DosOpen(path, 2), -1);
+    EXPECT_EQ(DosLastError(), DosErrorSharing);
+    other.Release();
+    EXPECT_FALSE(OtherCanOpen(path, 2)) << "the read open still holds the file";
+    char b = 0;
+    EXPECT_EQ(DosRead(mine, &b, 1), 1);
+    EXPECT_EQ(b, 'x');
+    DosClose(mine);
+}
+
+TEST(DosFiles, HandlesKeepTheirOwnPositions) {
+    std::string path = MakeFile("POZICE.DAT", "abcdef");
+    int a = DosOpen(path, 0), b = DosOpen(path, 2);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    char x[3] = {};
+    EXPECT_EQ(DosRead(a, x, 2), 2);
+    EXPECT_TRUE(DosSeek(b, 4));
+    EXPECT_EQ(DosWrite(b, "XY", 2), 2);
+    EXPECT_EQ(DosRead(a, x, 2), 2);
+    EXPECT_EQ(std::string(x, 2), "cd");
+    EXPECT_EQ(DosFileSize(a), 6);
+    EXPECT_TRUE(DosClose(b));
+    EXPECT_TRUE(DosClose(a));
+    EXPECT_EQ(ReadFileBytes(path), "abcdXY");
+}
+
+TEST(DosFiles, NamesMatchWithoutRegardToCase) {
+    // The name on the disk (UTF-8) and the name the program asks for (code page).
+    struct Case { std::string onDisk, asked; } cases[] = {
+        {"Bludiste.BLD", "BLUDISTE.BLD"},
+        {"nastav.cfg", "NASTAV.CFG"},
+        {"ŘEKA.BLD", "\xa9" "eka.bld"},            // ř asked for Ř
+        {"žluťoučký.txt", "\x92LU\x86OU\x80K\x9d.TXT"},   // ŽLUŤOUČKÝ
+        {"čtení.txt", "\x87ten\xa1.txt"},          // exactly as spelled
+    };
+    for (const Case& c : cases) {
+        std::string dir = MakeScratchDir();
+        WriteFileBytes(dir + c.onDisk, "ok");
+        int h = DosOpen(dir + c.asked, 0);
+        ASSERT_GE(h, 0) << c.onDisk;
+        char b[2];
+        EXPECT_EQ(DosRead(h, b, 2), 2);
+        DosClose(h);
+    }
+    // A new file gets the code page's letters in UTF-8.
+    std::string dir = MakeScratchDir();
+    int h = DosCreate(dir + "\x9e" "EKA.BLD");
+    ASSERT_GE(h, 0);
+    DosClose(h);
+    EXPECT_TRUE(FileExists(dir + "ŘEKA.BLD"));
+}
+
+TEST(DosFiles, ErrorsAreDosCodes) {
+    std::string dir = MakeScratchDir();
+    EXPECT_EQ(DosOpen(dir + "CHYBI.DAT", 0), -1);
+    EXPECT_EQ(DosLastError(), DosErrorFileNotFound);
+    EXPECT_EQ(DosOpen(dir + "NENI/SOUBOR.DAT", 0), -1);
+    EXPECT_EQ(DosLastError(), DosErrorFileNotFound);
+    EXPECT_FALSE(DosDelete(dir + "CHYBI.DAT"));
+    EXPECT_EQ(DosLastError(), DosErrorFileNotFound);
+    EXPECT_EQ(DosOpen(dir, 0), -1) << "a directory is no file";
+    EXPECT_EQ(DosLastError(), DosErrorAccessDenied);
+    if (geteuid() != 0) {
+        WriteFileBytes(dir + "CIST.DAT", "x");
+        chmod((dir + "CIST.DAT").c_str(), 0444);
+        EXPECT_EQ(DosOpen(dir + "CIST.DAT", 2), -1);
+        EXPECT_EQ(DosLastError(), DosErrorAccessDenied);
+    }
+    // A full disk: the write comes back short.
+    int h = DosOpen("/dev/full", 1);
+    ASSERT_GE(h, 0);
+    EXPECT_LT(DosWrite(h, "abcd", 4), 4);
+    EXPECT_EQ(DosLastError(), DosErrorDiskFull);
+    DosClose(h);
+    EXPECT_EQ(DosRead(12345, nullptr, 0), -1);
+}
+
+TEST(DosFiles, RenameReplacesAndDeleteRemoves) {
+    std::string dir = MakeScratchDir();
+    WriteFileBytes(dir + "STARY.BLD", "stary");
+    WriteFileBytes(dir + "NOVY.$$$", "novy");
+    EXPECT_TRUE(DosRename(dir + "NOVY.$$$", dir + "STARY.BLD"));
+    EXPECT_EQ(ReadFileBytes(dir + "STARY.BLD"), "novy");
+    EXPECT_FALSE(FileExists(dir + "NOVY.$$$"));
+    EXPECT_TRUE(DosDelete(dir + "stary.bld"));
+    EXPECT_FALSE(FileExists(dir + "STARY.BLD"));
+}
+
+TEST(DosServices, ProgramDirDriveAndPrinting) {
+    HeadlessSetProgramPath("/hry/bludiste/bludiste");
+    EXPECT_EQ(DosProgramDir(), "/hry/bludiste/");
+    EXPECT_EQ(DosProgramPath(), "/hry/bludiste/bludiste");
+
+    struct Case { bool remote; uint16_t attributes; } cases[] = {{false, 0}, {true, 0x1000}};
+    for (const Case& c : cases) {
+        HeadlessNetwork net;
+        net.present = c.remote;
+        net.remote = c.remote;
+        HeadlessSetNetwork(net);
+        uint16_t a = 0xFFFF;
+        EXPECT_TRUE(DosDriveAttributes("/hry/bludiste/", a));
+        EXPECT_EQ(a, c.attributes);
+    }
+    HeadlessSetNetwork(HeadlessNetwork{});
+
+    HeadlessSetWallClock(1996, 3, 5, 9, 7, 3);
+    uint16_t year; uint8_t month, day, hour, minute, second;
+    DosGetDate(year, month, day);
+    DosGetTime(hour, minute, second);
+    EXPECT_EQ(year, 1996); EXPECT_EQ(month, 3); EXPECT_EQ(day, 5);
+    EXPECT_EQ(hour, 9); EXPECT_EQ(minute, 7); EXPECT_EQ(second, 3);
+
+    // Function 09h: up to the '$', code-page letters intact.
+    VgaSetMode(0x03);
+    DosPrintString("Hra \x9e\r\n" "a$dost");
+    EXPECT_EQ(TextScreenCharacter(0, 0), 'H');
+    EXPECT_EQ(TextScreenCharacter(0, 4), 0x9E);
+    EXPECT_EQ(TextScreenCharacter(1, 0), 'a');
+    EXPECT_NE(TextScreenCharacter(1, 1), 'd');
+    HeadlessSetProgramPath("");
+}

@@ -1,0 +1,134 @@
+// The default level set as built: a valid protected set of at least 20 playable levels,
+// each with its own tiles, every dot within the player's reach.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "platform/bios_keyboard.h"
+#include "platform/headless/headless.h"
+#include "records/level_set.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/strings.h"
+#include "tests/test_support.h"
+#include "tests/widgets_support.h"
+
+namespace {
+
+std::vector<LevelRecord> LoadDefaultSet() {
+    DescrambleTexts();
+    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    LevelSetName = GetMessage(74);
+    std::vector<LevelRecord> levels;
+    if (!ReadLevelSetHeader()) return levels;
+    StartScreen(false);
+    uint8_t count = GameState.LevelCount;
+    for (int n = 1; n <= count; ++n) {
+        HeadlessPushKey(0x1C0D);        // would close a notice
+        bool ok = LoadLevel(uint8_t(n));
+        EXPECT_TRUE(ok && KeyWaiting()) << "level " << n << " does not load";
+        while (KeyWaiting()) KeyRead();
+        levels.push_back(CurrentLevelRecord);
+    }
+    return levels;
+}
+
+bool IsStartCell(const LevelRecord& level, const StartPosition& s) {
+    if (s.X < 8 || s.X > 608 || s.Y < 40 || s.Y > 448 || (s.X - 8) % 24 || (s.Y - 40) % 24) return false;
+    return level.Grid[(s.Y - 40) / 24 * 26 + (s.X - 8) / 24] < 4;
+}
+
+// The cells the player reaches from cell start; walls 4 and 5 stop him.
+std::vector<bool> PlayerReach(const LevelRecord& level, int start) {
+    std::vector<bool> seen(GridCells, false);
+    std::vector<int> todo{start};
+    seen[start] = true;
+    while (!todo.empty()) {
+        int cell = todo.back();
+        todo.pop_back();
+        int c = cell % 26, r = cell / 26;
+        int next[4] = {c > 0 ? cell - 1 : -1, c < 25 ? cell + 1 : -1, r > 0 ? cell - 26 : -1,
+                       r < 17 ? cell + 26 : -1};
+        for (int k : next)
+            if (k >= 0 && !seen[k] && level.Grid[k] != 4 && level.Grid[k] != 5) {
+                seen[k] = true;
+                todo.push_back(k);
+            }
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(DefaultLevelSet, IsAProtectedSetWithAFreshTable) {
+    DescrambleTexts();
+    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    LevelSetName = GetMessage(74);
+    ASSERT_TRUE(ReadLevelSetHeader());
+    EXPECT_GE(GameState.LevelCount, 20);
+    LevelSetHeader built = CurrentLevelSetHeader;
+    EXPECT_EQ(FieldText(built.Title, TitleLength), GetMessage(48));
+    InitLevelSetHeader();
+    EXPECT_EQ(std::memcmp(built.Scores, CurrentLevelSetHeader.Scores, sizeof built.Scores), 0);
+    EXPECT_EQ(std::memcmp(built.Reserved, CurrentLevelSetHeader.Reserved, sizeof built.Reserved), 0);
+}
+
+TEST(DefaultLevelSet, EveryLevelIsPlayable) {
+    std::vector<LevelRecord> levels = LoadDefaultSet();
+    ASSERT_GE(levels.size(), 20u);
+    std::set<uint8_t> codesUsed;
+    int randomStartLevels = 0;
+    std::set<std::string> tileSets;
+    for (size_t n = 0; n < levels.size(); ++n) {
+        const LevelRecord& level = levels[n];
+        const std::string where = "level " + std::to_string(n + 1);
+        int dots = 0;
+        for (uint8_t code : level.Grid) {
+            ASSERT_LE(code, 6) << where;
+            codesUsed.insert(code);
+            dots += code == 1 || code == 2;
+        }
+        EXPECT_GT(dots, 0) << where;
+
+        // Starts: all five given on open cells, or all missing (drawn at random).
+        int given = 0;
+        for (const StartPosition& s : level.Starts) {
+            if (s.X == 0 && s.Y == 0) continue;
+            ++given;
+            EXPECT_TRUE(IsStartCell(level, s)) << where;
+            EXPECT_TRUE(s.Direction >= 1 && s.Direction <= 4) << where;
+        }
+        EXPECT_TRUE(given == 0 || given == 5) << where;
+        randomStartLevels += given == 0;
+
+        std::vector<int> playerStarts;
+        if (given) {
+            playerStarts.push_back((level.Starts[0].Y - 40) / 24 * 26 + (level.Starts[0].X - 8) / 24);
+        } else {
+            for (int k = 0; k < GridCells; ++k)
+                if (level.Grid[k] < 4) playerStarts.push_back(k);
+        }
+        for (int start : playerStarts) {
+            std::vector<bool> reach = PlayerReach(level, start);
+            for (int k = 0; k < GridCells; ++k) {
+                if (level.Grid[k] >= 1 && level.Grid[k] <= 3) {
+                    ASSERT_TRUE(reach[k]) << where << ": cell " << k << " out of reach of " << start;
+                }
+            }
+        }
+
+        // Tiles: dots stand out from the floor, walls and the passage look like neither.
+        auto tile = [&](int k) { return std::string(reinterpret_cast<const char*>(level.Tiles[k]), TileBytes); };
+        for (int a = 0; a < TileCount; ++a)
+            for (int b = a + 1; b < TileCount; ++b) EXPECT_NE(tile(a), tile(b)) << where << " tiles " << a << ", " << b;
+        tileSets.insert(std::string(reinterpret_cast<const char*>(level.Tiles), sizeof level.Tiles));
+    }
+    EXPECT_EQ(codesUsed.size(), 7u);
+    EXPECT_GE(randomStartLevels, 1);
+    EXPECT_LT(randomStartLevels, int(levels.size()) / 2);
+    EXPECT_EQ(tileSets.size(), levels.size()) << "two levels share their tiles";
+}

@@ -1,0 +1,186 @@
+// The mouse driver's counter, position and absence; the keyboard BIOS buffer; the
+// throttling of polls that find nothing, on the headless backend's virtual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/bios_keyboard.h"
+#include "platform/headless/headless.h"
+#include "platform/inspect.h"
+#include "platform/internal.h"
+#include "platform/mouse_driver.h"
+#include "platform/timer.h"
+#include "platform/vga.h"
+
+namespace {
+
+class PlatformInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessSetTimeHook(nullptr);
+        HeadlessSetIdleHook(nullptr);
+        while (KeyWaiting()) KeyRead();
+        MouseSetDriverPresent(true);
+        VgaSetMode(0x12);
+    }
+    void TearDown() override {
+        HeadlessSetTimeHook(nullptr);
+        HeadlessSetIdleHook(nullptr);
+        MouseSetDriverPresent(true);
+    }
+};
+
+} // namespace
+
+TEST_F(PlatformInput, ShowAndHideRequestsNest) {
+    struct Case { std::string requests; int counter; bool shown; } cases[] = {
+        {"", -1, false},
+        {"S", 0, true},
+        {"SS", 0, true},          // a show never raises the counter above 0
+        {"SSH", -1, false},
+        {"HHS", -2, false},       // two hides and one show stay hidden
+        {"HHSSS", 0, true},
+        {"SHSHS", 0, true},
+        {"SHHSHS", -1, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(MouseReset(), 0xFFFF);
+        for (char r : c.requests) r == 'S' ? MouseShow() : MouseHide();
+        EXPECT_EQ(MouseCounter(), c.counter) << c.requests;
+        EXPECT_EQ(HeadlessPointerShown(), c.shown) << c.requests;
+    }
+}
+
+TEST_F(PlatformInput, ResetCentresThePointerAndHidesIt) {
+    MouseReset();
+    MouseShow();
+    HeadlessMouseMove(10, 20);
+    EXPECT_EQ(MouseReset(), 0xFFFF);
+    int x, y;
+    MousePosition(x, y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 240);
+    EXPECT_EQ(MouseCounter(), -1);
+    uint16_t sx, sy, buttons;
+    MouseGetState(sx, sy, buttons);
+    EXPECT_EQ(sx, 320);
+    EXPECT_EQ(sy, 240);
+}
+
+TEST_F(PlatformInput, PositionsAreClampedToTheScreen) {
+    MouseReset();
+    struct Case { int hostX, hostY; uint16_t x, y; } cases[] = {
+        {0, 0, 0, 0}, {639, 479, 639, 479}, {-5, 900, 0, 479}, {700, -1, 639, 0}, {100, 200, 100, 200}};
+    for (const Case& c : cases) {
+        HeadlessMouseMove(c.hostX, c.hostY);
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        EXPECT_EQ(x, c.x) << c.hostX << "," << c.hostY;
+        EXPECT_EQ(y, c.y) << c.hostX << "," << c.hostY;
+    }
+    MouseSetPosition(1000, 65535);
+    uint16_t x, y, buttons;
+    MouseGetState(x, y, buttons);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 479);
+}
+
+TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
+    MouseReset();
+    for (uint16_t mask : {1, 2, 4, 5, 0}) {
+        HeadlessMouseButtons(mask);
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        EXPECT_EQ(buttons, mask);
+    }
+}
+
+TEST_F(PlatformInput, WithoutADriverEverythingReadsZeroAndDoesNothing) {
+    MouseSetDriverPresent(false);
+    EXPECT_EQ(MouseReset(), 0);
+    HeadlessMouseMove(100, 100);
+    HeadlessMouseButtons(1);
+    MouseShow();
+    MouseSetPosition(50, 50);
+    uint16_t x = 1, y = 1, buttons = 1;
+    MouseGetState(x, y, buttons);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(buttons, 0);
+    EXPECT_FALSE(HeadlessPointerShown());
+    HeadlessMouseButtons(0);
+}
+
+TEST_F(PlatformInput, AFullKeyBufferDropsFurtherKeys) {
+    for (uint16_t k = 1; k <= 20; ++k) HeadlessPushKey(uint16_t(0x1E00 + k));
+    for (uint16_t k = 1; k <= 16; ++k) {
+        ASSERT_TRUE(KeyWaiting());
+        EXPECT_EQ(KeyRead(), 0x1E00 + k);
+    }
+    EXPECT_FALSE(KeyWaiting());
+    // The buffer takes keys again once read.
+    HeadlessPushKey(0x011B);
+    EXPECT_TRUE(KeyWaiting());
+    EXPECT_EQ(KeyRead(), 0x011B);
+}
+
+TEST_F(PlatformInput, KeyReadWaitsUntilAKeyArrives) {
+    uint64_t start = HeadlessNowUs();
+    uint64_t due = start + 37000;
+    HeadlessSetTimeHook([due](uint64_t now) -> uint64_t {
+        if (now < due) return due;
+        HeadlessPushKey(0x1C0D);
+        return UINT64_MAX;
+    });
+    EXPECT_EQ(KeyRead(), 0x1C0D);
+    EXPECT_EQ(HeadlessNowUs(), due);
+}
+
+// Polls by pattern: S sleeps 1 ms, K asks for a key, M reads the mouse, m moves it.
+TEST_F(PlatformInput, IdlePollsAreThrottledFromTheSecondOneWithoutASleep) {
+    struct Case { std::string pass; int passes; uint64_t us; } cases[] = {
+        {"SK", 100, 100 * 1000},                 // the delay-and-poll of WaitKey keeps its pace
+        {"K", 1000, 999 * 5000},                 // a busy menu sleeps 5 ms a poll
+        {"SMK", 100, 100 * (1000 + 5000)},
+        {"SKK", 10, 10 * (1000 + 5000)},
+        {"MMMM", 10, 39 * 5000},
+        {"mMK", 50, 0},                          // a moving pointer is news every time
+    };
+    MouseReset();
+    for (const Case& c : cases) {
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);   // the position is known, so later reads find no change
+        TimerSleep(1);                  // and the first poll after a sleep never waits
+        uint64_t start = HeadlessNowUs();
+        for (int i = 0; i < c.passes; ++i)
+            for (char op : c.pass) {
+                if (op == 'S') TimerSleep(1);
+                else if (op == 'K') EXPECT_FALSE(KeyWaiting());
+                else if (op == 'm') HeadlessMouseMove(100 + i % 2, 100);
+                else MouseGetState(x, y, buttons);
+            }
+        EXPECT_EQ(HeadlessNowUs() - start, c.us) << c.pass;
+    }
+}
+
+TEST_F(PlatformInput, AnIdleWaitEndsWhenInputArrives) {
+    TimerSleep(1);
+    uint64_t due = HeadlessNowUs() + 2000;
+    HeadlessSetTimeHook([due](uint64_t now) -> uint64_t {
+        if (now < due) return due;
+        HeadlessPushKey(0x3920);
+        return UINT64_MAX;
+    });
+    EXPECT_FALSE(KeyWaiting());
+    EXPECT_TRUE(KeyWaiting());     // throttled, but only until the key came
+    EXPECT_EQ(HeadlessNowUs(), due);
+    EXPECT_EQ(KeyRead(), 0x3920);
+}
+
+TEST_F(PlatformInput, TheIdleHookSeesEveryThrottledPoll) {
+    int idle = 0;
+    HeadlessSetIdleHook([&idle] { ++idle; });
+    TimerSleep(1);
+    for (int i = 0; i < 10; ++i) KeyWaiting();
+    EXPECT_EQ(idle, 9);
+}

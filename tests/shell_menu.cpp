@@ -1,0 +1,110 @@
+// The main menu through the runner: the highlight moved by arrows with wrap-around, hot
+// keys that choose at once, the supervisor's hidden entry, and the mouse rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+// Skips both title screens; the menu is drawn and faded in when this has run.
+const std::string ToMenu = "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\n";
+
+// The highlighted entry of a menu shot: the band left of the text is light blue (9) when
+// highlighted and grey (7) when plain. 0 when no band or more than one is highlighted.
+int Highlighted(const std::vector<uint8_t>& idx) {
+    if (idx.size() != 640u * 480u) return -1;
+    int found = 0;
+    for (int k = 1; k <= 10; ++k) {
+        int y = 214 + 20 * k + 8;
+        uint8_t c = idx[size_t(y) * 640 + 218];
+        if (c == 9) found = found == 0 ? k : -1;
+        else if (c != 7) return -1;
+    }
+    return found;
+}
+
+int HighlightAfter(const std::string& keys, const std::string& extra = "") {
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, ToMenu + keys + "wait 300\nshot menu\n", extra);
+    EXPECT_EQ(run.status, 3) << run.log;
+    return Highlighted(ReadShotIndices(run, "menu"));
+}
+
+} // namespace
+
+TEST(MainMenu, ArrowsMoveTheHighlightAndWrapAround) {
+    struct Case { const char* keys; int entry; } cases[] = {
+        {"", 1}, {"key Down\n", 2}, {"key Up\n", 10}, {"key Up\nkey Down\n", 1},
+        {"key Down 9\n", 10}, {"key Down 10\n", 1}, {"key Down 3\nkey Up 5\n", 9},
+        {"key x\nkey F1\nkey KP+\n", 1},   // other keys are ignored
+    };
+    for (const Case& c : cases) EXPECT_EQ(HighlightAfter(c.keys), c.entry) << c.keys;
+}
+
+TEST(MainMenu, TheLastEntryAndItsHotKeysEndTheProgram) {
+    // The exit screen waits for a key; then the program ends by itself (status 0).
+    struct Case { const char* keys; int status; } cases[] = {
+        {"key k\n", 0}, {"key K\n", 0}, {"key Escape\n", 0}, {"key Up\nkey Enter\n", 0},
+        {"key Down 3\nkey Enter\n", 3},   // entry 4 has no hot key and does not end
+    };
+    for (const Case& c : cases) {
+        std::string dir = MakeGameDirCopy();
+        RunResult run = RunScript(dir, ToMenu + c.keys + "wait 2000\nkey Space\nwait 1500\n");
+        EXPECT_EQ(run.status, c.status) << c.keys << run.log;
+        if (c.status == 0) {
+            std::vector<std::string> screen = ReadScreenText(run);
+            ASSERT_GE(screen.size(), 2u);
+            EXPECT_EQ(screen[1], "Na shledanou!");
+        }
+    }
+}
+
+TEST(MainMenu, AHotKeyChoosesItsEntryAtOnce) {
+    // The information page (I) comes up without Enter and goes back to the menu at a key;
+    // the menu then shows the chosen entry highlighted.
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, ToMenu + "key i\nwait 1500\nshot page\nkey Space\nwait 1500\nshot menu\n");
+    EXPECT_EQ(run.status, 3) << run.log;
+    std::vector<uint8_t> page = ReadShotIndices(run, "page");
+    ASSERT_EQ(page.size(), 640u * 480u);
+    EXPECT_EQ(Highlighted(page), -1) << "the menu is gone";
+    EXPECT_EQ(Highlighted(ReadShotIndices(run, "menu")), 8);
+}
+
+TEST(MainMenu, CtrlF11IsTheSupervisorsAlone) {
+    // For a supervisor the hidden entry runs (the screen goes out and comes back, dropping
+    // the Down typed with it) and the highlight stays where it was; for anybody else
+    // Ctrl+F11 is nothing and Down moves on.
+    const std::string keys = "key Down\nwait 200\nkey Ctrl+F11\nkey Down\nwait 2000\n";
+    const std::string net = "--net-user novak --net-id 001A2B3C --remote";
+    EXPECT_EQ(HighlightAfter(keys), 3);
+    EXPECT_EQ(HighlightAfter(keys, net), 3);
+    EXPECT_EQ(HighlightAfter(keys, net + " --supervisor"), 2);
+}
+
+TEST(MainMenu, MouseRowsChooseUnderThePointer) {
+    // Entry 10 ends the program (the exit screen then waits for a key: status 0); an
+    // ignored press leaves the menu waiting (status 3); entry 9 comes back to the menu.
+    struct Case { int x, y; int status; int highlight; } cases[] = {
+        {219, 433, 3, 1}, {420, 433, 3, 1}, {220, 433, 0, 0}, {419, 414, 0, 0},
+        {220, 434, 3, 1}, {300, 213, 3, 1}, {300, 413, 3, 9}, {300, 100, 3, 1},
+    };
+    for (const Case& c : cases) {
+        std::string dir = MakeGameDirCopy();
+        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                             "\nmouse 600 20\nwait 2500\nshot after\nkey Space\nwait 1500\n";
+        RunResult run = RunScript(dir, script);
+        EXPECT_EQ(run.status, c.status) << c.x << "," << c.y << run.log;
+        if (c.status == 3) EXPECT_EQ(Highlighted(ReadShotIndices(run, "after")), c.highlight) << c.x << "," << c.y;
+    }
+}
+
+TEST(MainMenu, WithoutAMouseButtonsDoNothing) {
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, ToMenu + "click 300 433\nwait 500\nshot menu\n", "--no-mouse");
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_EQ(Highlighted(ReadShotIndices(run, "menu")), 1);
+}

@@ -1,0 +1,90 @@
+// Helpers shared by the tests.
+#include "tests/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string>& ScratchDirs() {
+    static std::vector<std::string> dirs;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        std::atexit([] {
+            if (std::getenv("BLUDISTE_KEEP_SCRATCH")) return;
+            for (auto& d : ScratchDirs()) {
+                std::error_code ec;
+                fs::remove_all(d, ec);
+            }
+        });
+    }
+    return dirs;
+}
+} // namespace
+
+std::string MakeScratchDir() {
+    std::string templ = (fs::temp_directory_path() / "bludiste-test-XXXXXX").string();
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) std::abort();
+    std::string dir = buf.data();
+    ScratchDirs().push_back(dir);
+    return dir + "/";
+}
+
+std::string MakeGameDirCopy() {
+    std::string dir = MakeScratchDir();
+    for (auto& entry : fs::directory_iterator(BLUDISTE_GAME_DIR)) {
+        if (!entry.is_regular_file()) continue;
+        if (entry.path().filename() == "bludiste") continue;
+        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    }
+    return dir;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+bool FileExists(const std::string& path) { return fs::exists(path); }
+
+RunResult RunScript(const std::string& dir, const std::string& script, const std::string& extra) {
+    RunResult result;
+    std::string work = MakeScratchDir();
+    result.out = work + "out/";
+    fs::create_directories(result.out);
+    WriteFileBytes(work + "script.txt", script);
+    std::string cmd = std::string("'") + BLUDISTE_RUNNER + "' --dir '" + dir + "' --script '" + work +
+                      "script.txt' --out '" + result.out + "' " + extra + " >'" + work + "log.txt' 2>&1";
+    int rc = std::system(cmd.c_str());
+    result.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    result.log = ReadFileBytes(work + "log.txt");
+    return result;
+}
+
+std::vector<std::string> ReadScreenText(const RunResult& run) {
+    std::vector<std::string> rows;
+    std::ifstream in(run.out + "screen.txt");
+    std::string line;
+    while (std::getline(in, line)) rows.push_back(line);
+    return rows;
+}
+
+std::vector<uint8_t> ReadShotIndices(const RunResult& run, const std::string& name) {
+    std::string bytes = ReadFileBytes(run.out + name + ".idx");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}

@@ -1,0 +1,29 @@
+// Helpers shared by the tests: scratch directories, a copy of the game directory,
+// running the automation runner on a script, reading its outputs.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh empty directory under the system's temporary directory, removed at exit.
+std::string MakeScratchDir();
+// A fresh copy of the built game directory (data files, with a stand-in executable
+// path inside it); returns its path with a trailing '/'.
+std::string MakeGameDirCopy();
+
+struct RunResult {
+    int status = -1;                    // the runner's exit status
+    std::string out;                    // the out directory, trailing '/'
+    std::string log;                    // what the runner printed (stdout + stderr)
+};
+// Runs the runner with the script text on dir; extra is added to the command line.
+RunResult RunScript(const std::string& dir, const std::string& script,
+                    const std::string& extra = "");
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+// The rows of screen.txt.
+std::vector<std::string> ReadScreenText(const RunResult& run);
+// A shot's 640 x 480 colour indices.
+std::vector<uint8_t> ReadShotIndices(const RunResult& run, const std::string& name);

@@ -1,0 +1,75 @@
+// The message box: layout from the body's length, save-under in the high store, a
+// polling wait for Enter, Escape or a click on a button, and the pressed button shown
+// for 200 ms before the screen beneath is restored.
+#include "widgets/message_box.h"
+
+#include "devices/delay.h"
+#include "devices/keyboard.h"
+#include "display/font.h"
+#include "display/mouse.h"
+#include "display/planar.h"
+#include "display/sprites.h"
+#include "shell/messages.h"
+#include "widgets/panels.h"
+
+namespace {
+constexpr uint16_t NoX = 272, YesX = 344, OkX = 308;
+} // namespace
+
+uint8_t MessageBox(uint16_t n, uint8_t kind) {
+    const bool question = kind == 0;
+    const int width = 9 * DialogTextLength(n) + 36;
+    const uint16_t left = uint16_t((640 - width) / 2), right = uint16_t(left + width);
+    const uint16_t top = MessageBoxTop, bottom = uint16_t(top + 84);
+
+    // The pointer stays shown while the box is open, whatever the caller had.
+    const bool wasVisible = PointerVisible;
+    if (!wasVisible) SetPointerVisible(true);
+    SetPointerVisible(false);
+    SaveRect(left, top, right, bottom, RectSaveHighBase, true);
+    DrawPanel(left, top, right, bottom, 15, 8, 7, 2);
+    FillRect(uint16_t(left + 4), uint16_t(top + 4), uint16_t(right - 4), uint16_t(top + 17), question ? 2 : 12);
+    DrawFrame(uint16_t(left + 3), uint16_t(top + 3), uint16_t(right - 3), uint16_t(top + 81), 8, 8, 1);
+    DrawHLine(uint16_t(left + 3), uint16_t(top + 18), uint16_t(width - 6), 8);
+    DrawDialogText(uint16_t(top + 3), 0, question ? 0x2F : 0xCF);
+    DrawDialogText(uint16_t(top + 30), n, question ? 0x78 : 0x74);
+    const uint16_t buttonY = uint16_t(top + 58);
+    if (question) {
+        DrawGlyphButton(YesX, buttonY, GlyphTick, 11, 0xF0, true, true);
+        DrawGlyphButton(NoX, buttonY, GlyphCross, 11, 0xF0, true, true);
+    } else {
+        DrawGlyphButton(OkX, buttonY, GlyphTick, 11, 0xF0, true, true);
+    }
+    SetPointerVisible(true);
+
+    int answer = -1;
+    while (answer < 0) {
+        uint16_t key = ReadKey(false);
+        uint16_t mx, my, buttons;
+        GetMouseState(mx, my, buttons);
+        if (question) {
+            if (key == KeyEnter) answer = 1;
+            if (key == KeyEscape) answer = 0;
+            // A click that answers overrides a key read in the same poll.
+            if (buttons != 0 && top + 57 < my && my < top + 74) {
+                if (mx >= NoX && mx <= NoX + 23) answer = 0;
+                if (mx >= YesX && mx <= YesX + 24) answer = 1;
+            }
+        } else {
+            if (key == KeyEnter || key == KeyEscape) answer = 1;
+            if (buttons != 0 && mx >= OkX && mx <= OkX + 23 && my >= top + 58 && my <= top + 73)
+                answer = 1;
+        }
+    }
+
+    if (!question)
+        DrawGlyphButton(OkX, buttonY, GlyphTick, 11, 0xEC, false, true);
+    else if (answer == 1)
+        DrawGlyphButton(YesX, buttonY, GlyphTick, 11, 0xEC, false, true);
+    else
+        DrawGlyphButton(NoX, buttonY, GlyphCross, 11, 0xEC, false, true);
+    Delay(200);
+    RestoreRect();
+    if (!wasVisible) SetPointerVisible(false);
+    return uint8_t(answer);
+}
