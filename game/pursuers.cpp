@@ -56,12 +56,34 @@ bool IsCellCorner(int16_t x, int16_t y) {
     return x > 7 && x < 609 && y > 39 && y < 449 && (x - 8) % 24 == 0 && (y - 40) % 24 == 0;
 }
 
+namespace {
+
+bool IsTaken(const StartPosition* starts, int16_t x, int16_t y) {
+    for (int k = 0; k < 5; ++k)
+        if (starts[k].X == x && starts[k].Y == y) return true;
+    return false;
+}
+
+// The first cell, row by row, on which a figure may start (and, with free, that no entry
+// holds yet); false when there is none.
+bool FirstStartCell(const StartPosition* starts, bool free, int16_t& x, int16_t& y) {
+    for (int cell = 0; cell < BoardColumns * BoardRows; ++cell) {
+        x = int16_t(8 + 24 * (cell % BoardColumns));
+        y = int16_t(40 + 24 * (cell / BoardColumns));
+        if (CellAt(uint16_t(x), uint16_t(y)) < 4 && (!free || !IsTaken(starts, x, y))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void RandomiseStarts() {
     Randomize();
     StartPosition* starts = CurrentLevelRecord.Starts;
     // A level with too few open cells could otherwise search for ever: after this many
-    // rejected draws an entry takes the first open cell not taken, or stays as it is when
-    // the board has none.
+    // rejected draws an entry takes the first open cell not taken, then the first open cell
+    // even if taken, and on a board without any the top left cell, so that every figure
+    // stands on the board.
     constexpr int MaxDraws = 20000;
     for (int i = 0; i < 5; ++i) {
         if (IsCellCorner(starts[i].X, starts[i].Y)) continue;
@@ -70,27 +92,17 @@ void RandomiseStarts() {
             int16_t x = int16_t(8 + 24 * Random(26));
             int16_t y = int16_t(40 + 24 * Random(18));
             int16_t direction = int16_t(1 + Random(4));
-            bool taken = false;
-            for (int k = 0; k < 5; ++k)
-                if (starts[k].X == x && starts[k].Y == y) taken = true;
-            if (taken || CellAt(uint16_t(x), uint16_t(y)) >= 4) continue;
-            starts[i].X = x;
-            starts[i].Y = y;
-            starts[i].Direction = direction;
+            if (IsTaken(starts, x, y) || CellAt(uint16_t(x), uint16_t(y)) >= 4) continue;
+            starts[i] = StartPosition{x, y, direction};
             placed = true;
         }
-        for (int cell = 0; cell < BoardColumns * BoardRows && !placed; ++cell) {
-            int16_t x = int16_t(8 + 24 * (cell % BoardColumns));
-            int16_t y = int16_t(40 + 24 * (cell / BoardColumns));
-            bool taken = false;
-            for (int k = 0; k < 5; ++k)
-                if (starts[k].X == x && starts[k].Y == y) taken = true;
-            if (taken || CellAt(uint16_t(x), uint16_t(y)) >= 4) continue;
-            starts[i].X = x;
-            starts[i].Y = y;
-            starts[i].Direction = DirLeft;
-            placed = true;
+        if (placed) continue;
+        int16_t x = 8, y = 40;
+        if (!FirstStartCell(starts, true, x, y) && !FirstStartCell(starts, false, x, y)) {
+            x = 8;
+            y = 40;
         }
+        starts[i] = StartPosition{x, y, DirLeft};
     }
 }
 

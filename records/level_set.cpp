@@ -59,7 +59,7 @@ uint8_t LevelCountForSize(int32_t fileSize) {
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
     for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':') return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 constexpr uint16_t LevelRecordSize = 2516;
 constexpr uint8_t LevelSetSeed = 0x5B;      // the header's scramble key for its byte 0
@@ -31,11 +32,23 @@ struct alignas(4) LevelRecord {
     StartPosition Starts[5];            // 0 the player, 1-4 the pursuers
 };
 
-// Score lies at an odd address in the header's table: copy it (int32_t(row.Score)) before
-// binding a reference to it.
+// A signed 32-bit number kept as its four little-endian bytes, so that it may lie at any
+// address (the rows of the score table start at odd offsets); reads and assigns as int32_t.
+struct ScoreValue {
+    uint8_t Bytes[4];
+    operator int32_t() const {
+        return int32_t(uint32_t(Bytes[0]) | uint32_t(Bytes[1]) << 8 | uint32_t(Bytes[2]) << 16 |
+                       uint32_t(Bytes[3]) << 24);
+    }
+    ScoreValue& operator=(int32_t value) {
+        for (int i = 0; i < 4; ++i) Bytes[i] = uint8_t(uint32_t(value) >> (8 * i));
+        return *this;
+    }
+};
+
 struct HighScoreEntry {
     uint8_t Name[ScoreNameLength + 1];
-    int32_t Score;
+    ScoreValue Score;
     uint8_t User[ScoreUserLength + 1];
     uint8_t LevelReached;
     uint8_t Difficulty;
@@ -49,9 +62,9 @@ struct alignas(4) LevelSetHeader {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(StartPosition) == 6);
+static_assert(sizeof(StartPosition) == 6 && sizeof(ScoreValue) == 4);
 static_assert(sizeof(LevelRecord) == LevelRecordSize);
-static_assert(sizeof(HighScoreEntry) == 86);
+static_assert(sizeof(HighScoreEntry) == 86 && std::is_trivially_copyable_v<HighScoreEntry>);
 static_assert(sizeof(LevelSetHeader) == LevelRecordSize);
 static_assert(offsetof(LevelRecord, Grid) == 2018 && offsetof(LevelRecord, Starts) == 2486);
 static_assert(offsetof(LevelSetHeader, Scores) == 113 && offsetof(LevelSetHeader, Reserved) == 973);

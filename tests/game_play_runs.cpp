@@ -225,6 +225,11 @@ TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {
     const StartPosition starts[5] = {{-8, 40, 2}, {608, 472, 4}, {30000, -30000, 9}, {20, 41, -1}, {632, 40, 3}};
     for (int i = 0; i < 5; ++i) offBoard.Starts[i] = starts[i];
 
+    // No cell a figure may stand on, and no start positions: nowhere to put the figures.
+    LevelRecord allWalls = corridor;
+    std::memset(allWalls.Grid, 4, sizeof allWalls.Grid);
+    std::memset(allWalls.Starts, 0, sizeof allWalls.Starts);
+
     LevelSetHeader longStrings = header;
     longStrings.Title[0] = 255;
     for (HighScoreEntry& row : longStrings.Scores) {
@@ -246,6 +251,7 @@ TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {
     } cases[] = {
         {"cell codes 7 to 255", LevelSetBytes(header, {badCells}), false},
         {"start positions off the board", LevelSetBytes(header, {offBoard}), false},
+        {"a board of walls without start positions", LevelSetBytes(header, {allWalls}), false},
         {"strings longer than their fields", LevelSetBytes(longStrings, {corridor}), false},
         {"a file cut inside its level", whole.substr(0, LevelRecordSize + 1000), true},
         {"a file of 1000 bytes", whole.substr(0, 1000), true},
@@ -257,7 +263,7 @@ TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {
         std::string dir = GameDirWith(k.bytes);
         std::string script = std::string(ToMainMenu) + "shot menu\n";
         if (k.notice) script += "key Enter\nwait 800\n";
-        script += "key s\nwait 6000\nkey Right\nwait 1500\nkey Down\nwait 1500\nkey Left\nwait 1500\nkey Up\n"
+        script += "key s\nwait 6000\nkey Right\nwait 1500\nkey Down\nwait 1500\nkey Left\nwait 1500\nshot play\nkey Up\n"
                   "wait 1500\nkey Escape\nwait 2500\nkey t\nwait 2500\nshot table\nkey Space\nwait 2000\n"
                   "key p\nwait 6000\nkey Escape\nwait 2500\n";
         RunResult run = RunLimited(dir, MakeScratchDir(), script, 60);

@@ -1,8 +1,11 @@
 // The rules of a move, the pursuers' choice, random starts, cells and the score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "game/board.h"
 #include "game/game_state.h"
@@ -166,14 +169,28 @@ TEST(Pursuers, RandomStartsFillOnlyInvalidEntries) {
     EXPECT_EQ(CurrentLevelRecord.Starts[2].X, CornerX(3));
     EXPECT_EQ(CurrentLevelRecord.Starts[2].Direction, DirDown);
 
-    // A board with fewer open cells than entries: the search ends; the open cells are used.
-    std::memset(CurrentLevelRecord.Grid, 4, sizeof CurrentLevelRecord.Grid);
-    CurrentLevelRecord.Grid[0] = 0;
-    CurrentLevelRecord.Grid[1] = 1;
-    std::memset(CurrentLevelRecord.Starts, 0, sizeof CurrentLevelRecord.Starts);
-    RandomiseStarts();
-    EXPECT_TRUE(IsCellCorner(CurrentLevelRecord.Starts[0].X, CurrentLevelRecord.Starts[0].Y));
-    EXPECT_TRUE(IsCellCorner(CurrentLevelRecord.Starts[1].X, CurrentLevelRecord.Starts[1].Y));
+    // Boards with fewer open cells than entries: the search ends, the open cells are used
+    // first, and every figure stands on an open cell, or on the board when none is open.
+    struct Few { std::vector<int> open; std::vector<int> cells; } few[] = {
+        {{0, 1}, {0, 1}},
+        {{30}, {30}},
+        {{}, {0}},
+    };
+    for (const Few& k : few) {
+        std::memset(CurrentLevelRecord.Grid, 4, sizeof CurrentLevelRecord.Grid);
+        for (int cell : k.open) CurrentLevelRecord.Grid[cell] = uint8_t(cell % 4);
+        std::memset(CurrentLevelRecord.Starts, 0, sizeof CurrentLevelRecord.Starts);
+        RandomiseStarts();
+        std::set<int> distinct;
+        for (int i = 0; i < 5; ++i) {
+            const StartPosition& s = CurrentLevelRecord.Starts[i];
+            ASSERT_TRUE(IsCellCorner(s.X, s.Y)) << i;
+            int cell = (s.Y - 40) / 24 * 26 + (s.X - 8) / 24;
+            EXPECT_NE(std::find(k.cells.begin(), k.cells.end(), cell), k.cells.end()) << "entry " << i << " cell " << cell;
+            distinct.insert(cell);
+        }
+        EXPECT_EQ(distinct.size(), k.cells.size());
+    }
 }
 
 TEST(Pursuers, ClearOfFiguresComparesRowsAndColumns) {

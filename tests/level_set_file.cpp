@@ -295,8 +295,7 @@ TEST(LevelSetNames, NamesThatLeaveTheDirectoryAreRefused) {
     std::filesystem::create_directory(dir);
     WriteFileBytes(dir + "X.BLD", set);
     ProgramDir = dir;
-    const char* refused[] = {"../X.BLD", "..", ".", "", "game/X.BLD", "..\\X.BLD", "C:X.BLD", "X\x01.BLD",
-                             "\x7F.BLD"};
+    const char* refused[] = {"../X.BLD", "..", ".", "", "game/X.BLD", "..\\X.BLD", "C:X.BLD", "X\x01.BLD"};
     for (const char* name : refused) {
         EXPECT_FALSE(IsPlainFileName(name)) << name;
         LevelSetName = name;

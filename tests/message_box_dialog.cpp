@@ -170,8 +170,8 @@ TEST(MessageBox, PointerShownWhileOpenThenAsBefore) {
         EXPECT_EQ(during, c.shownDuring) << what;
         EXPECT_EQ(HeadlessPointerShown(), c.mouse && c.shownBefore) << what;
         EXPECT_EQ(PointerVisible, c.shownBefore) << what;
-        HeadlessSetMousePresent(true);
     }
+    StartScreen();   // the mouse back for whatever runs next
 }
 
 // A box opened over a dialog that saved its own rectangle takes the second entry.

@@ -164,6 +164,7 @@ TEST(Palette, ScreenTransitions) {
         }
         EXPECT_EQ(PixelAt(10, 490), 6) << what << ": the hidden rows are kept";
     }
+    StartScreen();   // the mouse back for whatever runs next
 }
 
 TEST(Palette, SplashHoldsUntilAKeyOrItsTime) {

@@ -77,8 +77,8 @@ TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
         {{"messages.txt", "", "51\tznovu"}, false},                           // a duplicate
         {{"messages.txt", "7\t", "7\tCena 5 €"}, false},                     // not in the code page
         {{"messages.txt", "130\t", manyLong}, false},                         // over 3864 bytes
-        {{"dialogs.txt", "13\t", "13\t" + std::string(67, 'd')}, true},
-        {{"dialogs.txt", "13\t", "13\t" + std::string(68, 'd')}, false},
+        {{"dialogs.txt", "13\t", "13\t" + std::string(65, 'd')}, true},
+        {{"dialogs.txt", "13\t", "13\t" + std::string(66, 'd')}, false},
         {{"exit_notices.txt", "2\t", "2\t" + std::string(60, 'n')}, false},  // over 76 bytes
         {{"exit_notices.txt", "", "3\tnavíc"}, false},
         {{"banner.txt", "07\t", "07\t Hraj zas!"}, false},                   // 63 characters

@@ -129,6 +129,5 @@ TEST(Pointer, WithoutADriverEverythingIsQuiet) {
     UseArrowPointer();
     EXPECT_FALSE(HeadlessPointerShown());
     EXPECT_TRUE(PointerVisible);   // the flag still records the request
-    HeadlessMouseButtons(0);
-    HeadlessSetMousePresent(true);
+    StartScreen();   // the mouse back for whatever runs next
 }

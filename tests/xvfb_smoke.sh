@@ -49,7 +49,14 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work/game" && exec "./$(basename "$game")") >"$work/stdout" 2>"$work/stderr" </dev/null &
 game_pid=$!
 
-window="$(timeout 30 xdotool search --sync --name 'Bludi' 2>/dev/null | head -n1)"
+window=""
+for _ in $(seq 150); do
+    window="$(xdotool search --name 'Bludi' 2>/dev/null | head -n1)"
+    [ -n "$window" ] && break
+    kill -0 "$game_pid" 2>/dev/null ||
+        fail "the game ended before its window opened; output: $(cat "$work/stdout" "$work/stderr")"
+    sleep 0.2
+done
 [ -n "$window" ] || fail "no game window within 30 s; stderr: $(cat "$work/stderr")"
 
 press() { xdotool key --window "$window" "$1" 2>/dev/null; }

@@ -23,7 +23,10 @@ constexpr uint8_t BannerSeed = 0xD4, NoticeSeed = 0x19;
 // The highest message number any screen uses; lookups are positional, so every number up
 // to it must be there.
 constexpr int HighestMessage = 154;
-constexpr size_t DialogBodyWidth = 67;   // 9 L + 36 must stay within 640 pixels
+// A box of L characters is 9 L + 36 pixels wide, widened to whole bytes when its background
+// is saved from RectSaveHighBase on: 65 characters is the most whose 85 rows still end
+// inside display memory (66 would need all 80 bytes a row, 6800 bytes past 58814).
+constexpr size_t DialogBodyWidth = 65;
 constexpr size_t ScreenRowWidth = 80;
 
 bool failed = false;

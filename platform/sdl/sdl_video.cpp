@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +37,21 @@ SDL_Rect PictureRect(int& scale) {
     return r;
 }
 
+// Whether the renderer just made draws through an OpenGL that the processor emulates.
+bool IsSoftwareOpenGl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(Renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const unsigned char* name = getString(0x1F01);   // GL_RENDERER
+    if (!name) return false;
+    std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software", "swrast"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 void OpenWindow() {
     // The largest whole factor that fits the desktop comfortably, at most 2.
     int factor = 1;
@@ -52,7 +69,16 @@ void OpenWindow() {
     SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-    if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (Renderer && IsSoftwareOpenGl()) {
+        // OpenGL emulated on the processor (a virtual X server, no graphics card) costs a
+        // third of a core at 60 frames a second; plain copies to the window cost a tenth.
+        SDL_DestroyRenderer(Renderer);
+        Renderer = nullptr;
+    }
+    if (!Renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!Renderer) {
         SDL_Log("Bludiště: no renderer: %s", SDL_GetError());
         std::exit(1);
