@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"
 

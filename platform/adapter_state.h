@@ -1,5 +1,5 @@
 // The emulated adapter's and mouse driver's registers, shared by the emulation's own
-// files (vga.cpp and mouse_driver.cpp own them; inspect.cpp shows them).
+// files (vga.cpp and mouse_driver.cpp own them; observe.cpp shows them).
 #pragma once
 #include <cstdint>
 

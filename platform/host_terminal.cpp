@@ -1,7 +1,7 @@
 // The final text screen for the host's terminal, in the screen's own colours.
 #include "platform/host_terminal.h"
 #include "platform/codepage.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 
 namespace {
 

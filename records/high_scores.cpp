@@ -46,6 +46,9 @@ uint8_t RowColours(int i) {
 // Reads the header, inserts the row and writes it back, all within one open, so a score
 // that another station entered meanwhile stays in the table.
 void StoreHighScore(const HighScoreEntry& entry) {
+    // A name that would reach outside the program's directory is a file that cannot be
+    // opened, as for every other access to the set.
+    if (!IsPlainFileName(LevelSetName)) return;
     int handle = OpenRetrying(LevelSetName, 2);
     if (handle < 0) return;
     LevelSetHeader& header = CurrentLevelSetHeader;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/game_state.h"
+#include "game/pursuers.h"
 #include "platform/dos.h"
 #include "shell/messages.h"
 #include "shell/program.h"
@@ -19,15 +20,10 @@ namespace {
 constexpr uint16_t DialogLevelUnreadable = 4;
 constexpr uint16_t FreshTitleMessage = 49, FreshUserMessage = 40, FreshNameMessage = 79;
 
-// Opens the current set, refusing a name that would reach outside the program's directory
-// as if the file could not be opened.
+// Opens the current set (a name that would reach outside the program's directory is
+// refused by the open itself, as if the file could not be opened).
 int OpenLevelSet(uint8_t mode) {
-    if (!IsPlainFileName(LevelSetName)) return -1;
     return OpenRetrying(LevelSetName, mode);
-}
-
-bool IsCellCornerPosition(int16_t x, int16_t y) {
-    return x > 7 && x < 609 && y > 39 && y < 449 && (x - 8) % 24 == 0 && (y - 40) % 24 == 0;
 }
 
 bool LoadLevelRecord(uint8_t n) {
@@ -67,7 +63,7 @@ void SanitiseLevel(LevelRecord& level) {
     for (uint8_t& code : level.Grid)
         if (code > 6) code = 0;
     for (StartPosition& start : level.Starts) {
-        if (!IsCellCornerPosition(start.X, start.Y)) {
+        if (!IsCellCorner(start.X, start.Y)) {
             start = StartPosition{0, 0, 0};     // missing: the game draws a random start
         } else if (start.Direction < DirLeft || start.Direction > DirDown) {
             start.Direction = DirLeft;

@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "runner/outputs.h"
 #include "runner/script.h"
 #include "shell/program.h"

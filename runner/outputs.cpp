@@ -11,7 +11,7 @@
 
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 
 namespace {
 

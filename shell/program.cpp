@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
+#include "records/level_set.h"
 #include "platform/dos.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
@@ -75,6 +76,9 @@ void SetInitialValues() {
 } // namespace
 
 int OpenRetrying(const std::string& name, uint8_t mode) {
+    // Names come from the texts, from files and from the user: none may lead out of the
+    // program's directory.
+    if (!IsPlainFileName(name)) return -1;
     // A file locked by another station fails with 162 until it is let go; the platform
     // pauses a little on each such failure, so the retry does not burn the processor.
     for (;;) {
@@ -84,6 +88,7 @@ int OpenRetrying(const std::string& name, uint8_t mode) {
 }
 
 int CreateRetrying(const std::string& name) {
+    if (!IsPlainFileName(name)) return -1;
     for (;;) {
         int handle = DosCreate(ProgramDir + name);
         if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;

@@ -9,7 +9,7 @@
 
 #include "display/font.h"
 #include "display/planar.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/vga.h"
 
 namespace {

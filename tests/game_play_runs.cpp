@@ -15,8 +15,6 @@
 
 namespace {
 
-const std::string Walls(26, '#');
-
 // A corridor along row 1 for the player (start in column 1, facing the wall on its left)
 // and pursuer 1 (column 24, facing left), dots between them; pursuers 2 to 4 shut in
 // cells of their own; one dot out of reach, so the level is never completed.
@@ -31,21 +29,6 @@ LevelRecord CorridorLevel() {
 }
 constexpr int CorridorDots = 23;
 
-// The player next to the given cells of row 1, the pursuers shut in.
-LevelRecord ShortLevel(const std::string& row1, int16_t playerDir) {
-    return MapLevel({Walls, row1 + std::string(26 - row1.size(), '#'), Walls, "#1##2##3##4###############"},
-                    {playerDir, DirLeft, DirLeft, DirLeft, DirLeft});
-}
-
-// A low table, so that short games enter it; two rows of 10 for the order among equals.
-const std::vector<int32_t> LowScores = {30, 25, 20, 15, 10, 10, 5, 4, 3, 2};
-
-std::string GameDirWith(const std::string& setBytes) {
-    std::string dir = MakeGameDirCopy();
-    WriteFileBytes(dir + "BLUDISTE.BLD", setBytes);
-    return dir;
-}
-
 // Cells of row 1 that show neither the floor nor the dot: where figures stand.
 std::vector<int> FigureCells(const Shot& shot, const LevelRecord& level) {
     std::vector<int> cells;
@@ -59,28 +42,7 @@ bool ReadyBannerShown(const Shot& shot) {
            ShotPixel(shot, 252, 250) == 15 && ShotPixel(shot, 254, 250) == 10 && ShotPixel(shot, 399, 250) == 0;
 }
 
-// The name field of the high-score dialog, or a row's name in the table (shadowed style,
-// 9 pixels a character, the ink one pixel right and down).
-bool PlainTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (!GlyphAt(shot, x + 8 * int(i), y + 1, uint8_t(bytes[i]), colour)) return false;
-    return true;
-}
-bool ShadowedTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
-    for (size_t i = 0; i < bytes.size(); ++i)
-        if (!GlyphAt(shot, x + 9 * int(i) + 1, y + 1, uint8_t(bytes[i]), colour)) return false;
-    return true;
-}
-// Row i (0 to 9) of the table shows this name first.
-bool TableRowShows(const Shot& shot, int i, const std::string& name) {
-    uint8_t colour = uint8_t(15 - i < 9 ? 22 - i : 15 - i);
-    return ShadowedTextAt(shot, 66, 128 + 16 * i, name, colour);
-}
-
 const std::string YellowName = "\x92lu\x9F\xA0k";   // "Žluťák" in the font's code page
-
-// Starts a new game and waits until the three ready banners are over.
-const std::string NewGame = std::string(ToMainMenu) + "key s\nwait 6500\n";
 
 } // namespace
 
@@ -144,6 +106,72 @@ TEST(GamePlay, ContinuedGameStartsWhereTheFiguresWalkedTo) {
     for (int c = 2; c < now[0]; ++c) EXPECT_TRUE(CellShowsTile(resumed, level, c, 1, 0)) << c;
     for (int c = now[0] + 1; c < now[1]; ++c) EXPECT_TRUE(CellShowsTile(resumed, level, c, 1, 1)) << c;
     EXPECT_EQ(LifeIcons(resumed), 5);
+}
+
+TEST(GamePlay, EscapeDuringTheDeathRestartsTheLifeFromTheStartCells) {
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {CorridorLevel()}));
+    RunResult run = RunLimited(dir, MakeScratchDir(),
+                               NewGame + "key Right\nwait 3200\nshot dying\nkey Escape\nwait 2500\n"
+                                         "key p\nwait 2500\nshot resumed\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot dying = ReadShotIndices(run, "dying"), resumed = ReadShotIndices(run, "resumed");
+    LevelRecord level = CorridorLevel();
+
+    // Caught in the middle of the corridor; the box still shows the life being lost.
+    long score = FieldNumber(dying, ScoreFieldX, StatusFieldY, 6);
+    EXPECT_GT(score, 3);
+    EXPECT_EQ(LifeIcons(dying), 5);
+    std::vector<int> there = FigureCells(dying, level);
+    ASSERT_FALSE(there.empty());
+    EXPECT_GT(there.front(), 3);
+
+    // Continued: the life starts again from the start cells, one life fewer, the score kept.
+    EXPECT_TRUE(ReadyBannerShown(resumed));
+    EXPECT_EQ(FigureCells(resumed, level), (std::vector<int>{1, 24}));
+    EXPECT_EQ(LifeIcons(resumed), 4);
+    EXPECT_EQ(FieldNumber(resumed, ScoreFieldX, StatusFieldY, 6), score);
+    EXPECT_EQ(FieldNumber(resumed, DotsFieldX, StatusFieldY, 3), CorridorDots - score);
+}
+
+TEST(GamePlay, TheTurnIsTakenAtTheFirstOpenCell) {
+    // The player walks right on its own from the start; Down, pressed where the way down
+    // is closed, is kept until the opening in column 12, where the player turns.
+    LevelRecord level = MapLevel({Walls,
+                                  "#P...................#####",
+                                  "############.#############",
+                                  "############.#############",
+                                  Walls,
+                                  "#1##2##3##4###############",
+                                  Walls,
+                                  "####.#####################"},
+                                 {DirRight, DirLeft, DirLeft, DirLeft, DirLeft});
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {level}));
+    RunResult run = RunLimited(dir, MakeScratchDir(), NewGame + "key Down\nwait 4000\nshot turned\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot turned = ReadShotIndices(run, "turned");
+
+    EXPECT_FALSE(CellShowsTile(turned, level, 12, 3, 0) || CellShowsTile(turned, level, 12, 3, 1))
+        << "the player stands at the end of the way down";
+    for (int c = 2; c <= 12; ++c) EXPECT_TRUE(CellShowsTile(turned, level, c, 1, 0)) << c;
+    EXPECT_TRUE(CellShowsTile(turned, level, 12, 2, 0));
+    for (int c = 13; c <= 20; ++c) EXPECT_TRUE(CellShowsTile(turned, level, c, 1, 1)) << c;
+    EXPECT_EQ(FieldNumber(turned, ScoreFieldX, StatusFieldY, 6), 13);
+}
+
+TEST(GamePlay, ALevelWithoutDotsIsCompleteAtOnce) {
+    LevelRecord empty = CorridorLevel();
+    for (uint8_t& code : empty.Grid)
+        if (code == 1) code = 0;
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {empty, CorridorLevel()}));
+    RunResult run = RunLimited(dir, MakeScratchDir(), NewGame + "wait 3000\nshot next\n");
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot next = ReadShotIndices(run, "next");
+    EXPECT_EQ(FieldNumber(next, LevelFieldX, StatusFieldY, 3), 2);
+    EXPECT_EQ(FieldNumber(next, DotsFieldX, StatusFieldY, 3), CorridorDots);
+    EXPECT_EQ(FieldNumber(next, ScoreFieldX, StatusFieldY, 6), 0);
+    EXPECT_EQ(LifeIcons(next), 5);
+    LevelRecord second = CorridorLevel();
+    EXPECT_TRUE(CellShowsTile(next, second, 2, 1, 1));
 }
 
 TEST(GamePlay, LastLevelDoneEntersTheNameIntoTheTable) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/font.h"
+#include "game/game_state.h"
 #include "records/level_set.h"
 #include "shell/messages.h"
 #include "tests/test_support.h"
@@ -156,18 +157,60 @@ inline int LifeIcons(const Shot& shot) {
 constexpr const char* ToMainMenu = "wait 1000\nkey Space\nwait 2000\nkey Space\nwait 2000\n";
 
 // The runner on dir with the script, ended by force after limitSeconds of real time
-// (status 124 then). Reentrant: each run gets its own work directory, made by the caller.
+// (status 124 then); extra is added to the command line. Reentrant: each run gets its own
+// work directory, made by the caller.
 inline RunResult RunLimited(const std::string& dir, const std::string& work, const std::string& script,
-                            int limitSeconds = 120) {
+                            int limitSeconds = 120, const std::string& extra = "") {
     RunResult result;
     result.out = work + "out/";
     std::string made = "mkdir -p '" + result.out + "'";
     if (std::system(made.c_str()) != 0) return result;
     WriteFileBytes(work + "script.txt", script);
     std::string cmd = "timeout -k 5 " + std::to_string(limitSeconds) + " '" + BLUDISTE_RUNNER + "' --dir '" + dir +
-                      "' --script '" + work + "script.txt' --out '" + result.out + "' >'" + work + "log.txt' 2>&1";
+                      "' --script '" + work + "script.txt' --out '" + result.out + "' " + extra + " >'" + work +
+                      "log.txt' 2>&1";
     int rc = std::system(cmd.c_str());
     result.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     result.log = ReadFileBytes(work + "log.txt");
     return result;
 }
+
+// ---- games ----
+
+inline const std::string Walls(26, '#');
+
+// The player next to the given cells of row 1, the pursuers shut in.
+inline LevelRecord ShortLevel(const std::string& row1, int16_t playerDir) {
+    return MapLevel({Walls, row1 + std::string(26 - row1.size(), '#'), Walls, "#1##2##3##4###############"},
+                    {playerDir, DirLeft, DirLeft, DirLeft, DirLeft});
+}
+
+// A low table, so that short games enter it; two rows of 10 for the order among equals.
+inline const std::vector<int32_t> LowScores = {30, 25, 20, 15, 10, 10, 5, 4, 3, 2};
+
+inline std::string GameDirWith(const std::string& setBytes) {
+    std::string dir = MakeGameDirCopy();
+    WriteFileBytes(dir + "BLUDISTE.BLD", setBytes);
+    return dir;
+}
+
+// Text in the plain style (the name field of the high-score dialog) and in the shadowed
+// style (a row of the table: 9 pixels a character, the ink one pixel right and down).
+inline bool PlainTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!GlyphAt(shot, x + 8 * int(i), y + 1, uint8_t(bytes[i]), colour)) return false;
+    return true;
+}
+inline bool ShadowedTextAt(const Shot& shot, int x, int y, const std::string& bytes, uint8_t colour) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!GlyphAt(shot, x + 9 * int(i) + 1, y + 1, uint8_t(bytes[i]), colour)) return false;
+    return true;
+}
+// Row i (0 to 9) of the table shows this name first.
+inline bool TableRowShows(const Shot& shot, int i, const std::string& name) {
+    uint8_t colour = uint8_t(15 - i < 9 ? 22 - i : 15 - i);
+    return ShadowedTextAt(shot, 66, 128 + 16 * i, name, colour);
+}
+
+// Starts a new game and waits until the three ready banners are over.
+inline const std::string NewGame = std::string(ToMainMenu) + "key s\nwait 6500\n";

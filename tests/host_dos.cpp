@@ -9,7 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/vga.h"
 #include "tests/test_support.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "network/identity.h"
 #include "network/usage_log.h"
@@ -74,4 +75,17 @@ TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_FALSE(FileExists(local + "PROVOZ.LOG"));
     EXPECT_FALSE(FileExists(local + "BEZI.ZAM"));
+}
+
+TEST(UsageLog, AWindowClosedInTheMenuStillLogsTheEnd) {
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey Down\nquit\n",
+                              "--net-user novak --net-id 001A2B3C --remote");
+    EXPECT_EQ(run.status, 3) << run.log;
+    std::string log = ReadFileBytes(dir + "PROVOZ.LOG");
+    ASSERT_EQ(log.size(), 2u * UsageLogRecordSize);
+    EXPECT_EQ(RecordAt(log, 1).Event, 2);
+    std::vector<std::string> screen = ReadScreenText(run);
+    ASSERT_GE(screen.size(), 2u);
+    EXPECT_EQ(screen[1], "Na shledanou!");
 }

@@ -35,7 +35,8 @@ struct GeneratorRun { int status; std::string library; };
 GeneratorRun Generate(const std::string& sprites, const std::vector<std::string>& pictures) {
     std::string dir = MakeScratchDir();
     WriteFileBytes(dir + "sprites.txt", sprites);
-    std::string cmd = "'" + Generator() + "' '" + dir + "OUT.OBR' '" + dir + "sprites.txt'";
+    std::string cmd = "'";
+    cmd += Generator() + "' '" + dir + "OUT.OBR' '" + dir + "sprites.txt'";
     for (size_t i = 0; i < pictures.size(); ++i) {
         std::string name = dir + "p" + std::to_string(i) + ".txt";
         WriteFileBytes(name, pictures[i]);

@@ -7,7 +7,7 @@
 
 #include "display/pictures.h"
 #include "display/planar.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/vga.h"
 #include "shell/messages.h"
 #include "shell/program.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/planar.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/vga.h"
 
 namespace {

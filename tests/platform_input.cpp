@@ -6,7 +6,7 @@
 
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/mouse_driver.h"
 #include "platform/timer.h"

@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/timer.h"
 #include "platform/vga.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga.h"

@@ -98,7 +98,9 @@ TEST(MainMenu, MouseRowsChooseUnderThePointer) {
                              "\nmouse 600 20\nwait 2500\nshot after\nkey Space\nwait 1500\n";
         RunResult run = RunScript(dir, script);
         EXPECT_EQ(run.status, c.status) << c.x << "," << c.y << run.log;
-        if (c.status == 3) EXPECT_EQ(Highlighted(ReadShotIndices(run, "after")), c.highlight) << c.x << "," << c.y;
+        if (c.status == 3) {
+            EXPECT_EQ(Highlighted(ReadShotIndices(run, "after")), c.highlight) << c.x << "," << c.y;
+        }
     }
 }
 

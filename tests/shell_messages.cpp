@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "shell/messages.h"
 
 namespace {

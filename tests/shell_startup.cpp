@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/vga.h"
 #include "shell/messages.h"
 #include "shell/program.h"

@@ -40,7 +40,7 @@ int Generate(const Edit& edit, std::string* readme = nullptr) {
         if (std::string(edit.file) == "notice.txt") out = edit.line;
         WriteFileBytes(path, out);
     }
-    std::string cmd = "'" + Generator() + "' '" + dir + "' '" + dir + "out.cpp' '" + dir + "README' 2>/dev/null";
+    std::string cmd = std::string("'") + Generator() + "' '" + dir + "' '" + dir + "out.cpp' '" + dir + "README' 2>/dev/null";
     int rc = std::system(cmd.c_str());
     if (readme) *readme = ReadFileBytes(dir + "README");
     int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;

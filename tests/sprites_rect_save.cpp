@@ -38,7 +38,7 @@ TEST(RectSave, SizesAndStoreAddresses) {
         StartScreen();
         PaintScreen();
         SaveRect(c.x1, c.y1, c.x2, c.y2, c.address, c.useAddress);
-        std::string what = "(" + std::to_string(c.x1) + ", " + std::to_string(c.y1) + ") to (" +
+        std::string what = std::string("(") + std::to_string(c.x1) + ", " + std::to_string(c.y1) + ") to (" +
                            std::to_string(c.x2) + ", " + std::to_string(c.y2) + ")";
         ASSERT_EQ(RectSaveStack.Depth, 1) << what;
         const RectSaveEntry& e = RectSaveStack.Entries[0];

@@ -14,7 +14,7 @@
 #include "display/sprites.h"
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/timer.h"
 #include "platform/vga.h"
 #include "shell/program.h"

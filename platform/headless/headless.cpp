@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/codepage.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/vga.h"
 

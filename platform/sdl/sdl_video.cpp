@@ -1,7 +1,7 @@
 // The window of the SDL backend: opened with graphics mode, hidden in text mode; the
 // 640 x 480 picture scaled by whole factors with black bars; the pointer mapped back.
 #include "platform/sdl/sdl_host.h"
-#include "platform/inspect.h"
+#include "platform/observe.h"
 #include "platform/internal.h"
 
 #include <algorithm>

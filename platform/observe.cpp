@@ -1,6 +1,6 @@
 // What tests and the runner look at, and the picture as the user sees it: planes through
 // the attribute mapping and the DAC, with the mouse pointer over it.
-#include "platform/inspect.h"
+#include "platform/observe.h"
 
 #include <cstring>
 

@@ -1,0 +1,123 @@
+// The play loop run in this process on the headless backend, where the game state can be
+// read afterwards: single-level play, and the bonus items of a long game.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/pictures.h"
+#include "game/game_state.h"
+#include "game/play.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "tests/game_support.h"
+#include "tests/widgets_support.h"
+
+namespace {
+
+// A program directory holding the level set, the texts plain, the pictures loaded, the
+// graphics screen up, the default settings and no game in progress, as the main menu
+// leaves them.
+void PrepareGame(const std::string& setBytes) {
+    DescrambleTexts();
+    ProgramDir = GameDirWith(setBytes);
+    LevelSetName = GetMessage(74);
+    ASSERT_TRUE(LoadPictureLibrary());
+    StartScreen();
+    const uint8_t defaults[6] = {1, 0, 50, 2, 1, 0};
+    std::memcpy(Settings, defaults, sizeof Settings);
+    std::memset(&GameState, 0, sizeof GameState);
+    GameState.CurrentLevel = 1;
+    GameInProgress = ResumeGame = GameOver = PlayerDying = false;
+    // The menu has read the set (and its number of levels) before any game starts.
+    ASSERT_TRUE(ReadLevelSetHeader());
+}
+
+// Escape from the given moment, again every 700 ms: a key that comes while a ready banner
+// is shown only ends the banner.
+void EscapeFrom(InputTimeline& timeline, uint64_t ms) {
+    for (int k = 0; k < 30; ++k) timeline.At(ms + 700 * k, [] { HeadlessPushKey(0x011B); });
+}
+
+// Arrow keys, one every second from the given moment, in a fixed round; Escape at the end.
+void SteerUntil(InputTimeline& timeline, uint64_t fromMs, uint64_t escapeMs) {
+    static const uint16_t arrows[] = {0x4D00, 0x5000, 0x4B00, 0x4800, 0x4D00, 0x4D00, 0x5000, 0x4B00};
+    int k = 0;
+    for (uint64_t ms = fromMs; ms < escapeMs; ms += 1000, ++k) {
+        uint16_t word = arrows[k % 8];
+        timeline.At(ms, [word] { HeadlessPushKey(word); });
+    }
+    EscapeFrom(timeline, escapeMs);
+}
+
+// The benchmark's board: corridors on odd rows and columns, the player's part on the left
+// with dots, the pursuers' part on the right, walls between; a dot shut in the top left
+// corner, so that the level is never completed.
+LevelRecord SeparateParts() {
+    std::vector<std::string> rows(18, std::string(26, '#'));
+    for (int r = 1; r <= 15; ++r)
+        for (int c = 1; c <= 23; ++c)
+            if ((r % 2 == 1 || c % 2 == 1) && (c <= 11 || c >= 15)) rows[r][c] = c <= 11 ? '.' : ' ';
+    rows[0][0] = '.';
+    rows[1][1] = 'P';
+    rows[1][15] = '1';
+    rows[1][23] = '2';
+    rows[15][15] = '3';
+    rows[15][23] = '4';
+    return MapLevel(rows, {DirUp, DirRight, DirUp, DirDown, DirLeft});
+}
+
+} // namespace
+
+TEST(SingleLevelPlay, NoLivesLostAndCompletingStartsTheLevelAgain) {
+    struct Case {
+        const char* what;
+        LevelRecord level;
+        bool right;            // Right pressed once the ready banners are over
+        uint64_t escapeMs;
+        int32_t score;
+    } cases[] = {
+        // Pursuer 1 comes down the corridor and catches the standing player, again and again.
+        {"caught", MapLevel({Walls, "#P.....................1##", Walls, "##2###3###4###############"},
+                            {DirLeft, DirLeft, DirLeft, DirLeft, DirLeft}),
+         false, 40000, 0},
+        // Both dots eaten: the score goes back to 0 and the level starts again, dots and all.
+        {"completed", ShortLevel("#Poo", DirLeft), true, 14000, 0},
+    };
+    for (const Case& k : cases) {
+        PrepareGame(LevelSetBytes(HeaderWithScores(LowScores), {k.level}));
+        std::string setBefore = ReadFileBytes(ProgramDir + LevelSetName);
+        InputTimeline timeline;
+        if (k.right) timeline.At(6000, [] { HeadlessPushKey(0x4D00); });
+        EscapeFrom(timeline, k.escapeMs);
+        timeline.Install();
+        PlayGame(true, true);
+
+        EXPECT_EQ(GameState.Lives, 5) << k.what;
+        EXPECT_EQ(GameState.Score, k.score) << k.what;
+        EXPECT_EQ(GameState.CurrentLevel, 1) << k.what;
+        EXPECT_FALSE(GameInProgress) << k.what;
+        EXPECT_GT(timeline.ElapsedMs(), k.escapeMs) << k.what << ": only Escape ends single-level play";
+        EXPECT_EQ(ReadFileBytes(ProgramDir + LevelSetName), setBefore) << k.what << ": no score is entered";
+        if (std::string(k.what) == "completed") {
+            // The dots are back on the board for the new round.
+            EXPECT_EQ(CurrentLevelRecord.Grid[26 + 2], 2);
+            EXPECT_EQ(CurrentLevelRecord.Grid[26 + 3], 2);
+        }
+    }
+}
+
+TEST(BonusItems, AtMostTwentyInALevel) {
+    // Fifteen minutes of play place an item every 700 to 1300 frames, more than twenty if
+    // nothing stopped them.
+    PrepareGame(LevelSetBytes(HeaderWithScores(LowScores), {SeparateParts()}));
+    InputTimeline timeline;
+    SteerUntil(timeline, 6500, 15 * 60 * 1000);
+    timeline.Install();
+    PlayGame(false, true);
+    EXPECT_EQ(GameState.BonusCount, 20);
+    EXPECT_TRUE(GameInProgress);
+    EXPECT_EQ(GameState.Lives, 5);
+    EXPECT_GT(GameState.Score, 0);
+}
