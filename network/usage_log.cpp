@@ -15,7 +15,9 @@ void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
     const std::string name = GetMessage(LogFileMessage);
     int file = OpenRetrying(name, 1);
-    if (file < 0) file = CreateRetrying(name);
+    // Only a log that is not there yet is created: creating empties a file, and a log
+    // that exists but cannot be opened just now must not lose its records.
+    if (file < 0 && DosLastError() == DosErrorFileNotFound) file = CreateRetrying(name);
     if (file < 0) return;
 
     UsageLogRecord record{};

@@ -29,6 +29,7 @@ TEST(NetworkIdentity, NameIdentifierAndRights) {
         {true, "host", 0x00000001, false, true, "host", "00000001", true, false},     // level 31h
         {true, std::string(47, 'a'), 7, false, false, std::string(47, 'a'), "00000007", false, false},
         {true, std::string(60, 'b'), 7, false, false, std::string(47, 'b'), "00000007", false, false},
+        {true, std::string("novak\0ova", 9), 0x00010203, false, false, "novak", "00010203", false, false},  // up to the zero
     };
     for (const Case& c : cases) {
         HeadlessNetwork n;

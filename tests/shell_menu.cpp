@@ -1,10 +1,18 @@
 // The main menu through the runner: the highlight moved by arrows with wrap-around, hot
-// keys that choose at once, the supervisor's hidden entry, and the mouse rows.
+// keys that choose at once, the supervisor's hidden entry, the mouse rows, and the fresh game
+// the menu prepares while none is in progress.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/game_state.h"
+#include "records/level_set.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/settings.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -109,4 +117,52 @@ TEST(MainMenu, WithoutAMouseButtonsDoNothing) {
     RunResult run = RunScript(dir, ToMenu + "click 300 433\nwait 500\nshot menu\n", "--no-mouse");
     EXPECT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(Highlighted(ReadShotIndices(run, "menu")), 1);
+}
+
+TEST(FreshGame, LevelOneOfTheSetWithLivesByDifficulty) {
+    DescrambleTexts();
+    ProgramDir = MakeGameDirCopy();
+    LevelSetName = "BLUDISTE.BLD";
+    // The start cells as the set's file holds them for level 1 (the record after the header).
+    std::string set = ReadFileBytes(ProgramDir + LevelSetName);
+    ASSERT_GE(set.size(), 2u * LevelRecordSize);
+    StartPosition starts[5];
+    std::memcpy(starts, set.data() + LevelRecordSize + offsetof(LevelRecord, Starts), sizeof starts);
+
+    struct Case { bool inProgress; uint8_t difficulty; uint8_t lives; } cases[] = {
+        {false, 1, 3}, {false, 2, 5}, {false, 3, 10}, {false, 0, 5}, {false, 7, 5},
+        {true, 3, 4},   // a game in progress is left as it is
+    };
+    for (const Case& c : cases) {
+        GameInProgress = c.inProgress;
+        Settings[3] = c.difficulty;
+        GameState.CurrentLevel = 6;
+        GameState.Score = 1234;
+        GameState.Lives = 4;
+        GameState.Difficulty = 9;
+        GameState.PlayerTargetX = GameState.PursuerTargetX[4] = -1;
+        PrepareFreshGame();
+        if (c.inProgress) {
+            EXPECT_EQ(GameState.CurrentLevel, 6);
+            EXPECT_EQ(GameState.Score, 1234);
+            EXPECT_EQ(GameState.Lives, 4);
+            EXPECT_EQ(GameState.Difficulty, 9);
+            EXPECT_EQ(GameState.PlayerTargetX, -1);
+            continue;
+        }
+        EXPECT_EQ(GameState.CurrentLevel, 1);
+        EXPECT_EQ(GameState.Score, 0);
+        EXPECT_EQ(GameState.Difficulty, c.difficulty);
+        EXPECT_EQ(GameState.Lives, c.lives) << "difficulty " << int(c.difficulty);
+        EXPECT_EQ(GameState.PlayerTargetX, starts[0].X);
+        EXPECT_EQ(GameState.PlayerTargetY, starts[0].Y);
+        EXPECT_EQ(GameState.PlayerWantedDir, starts[0].Direction);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(GameState.PursuerTargetX[i], starts[i].X) << i;
+            EXPECT_EQ(GameState.PursuerTargetY[i], starts[i].Y) << i;
+            EXPECT_EQ(GameState.PursuerWantedDir[i], starts[i].Direction) << i;
+        }
+    }
+    GameInProgress = false;
+    Settings[3] = 2;
 }
