@@ -1,5 +1,5 @@
 // The default level set as built: a valid protected set of at least 20 playable levels,
-// each with its own tiles, every dot within the player's reach.
+// each with its own tiles and its own walls, every dot within the player's reach.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +14,7 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 #include "shell/strings.h"
+#include "tests/game_support.h"
 #include "tests/test_support.h"
 #include "tests/widgets_support.h"
 
@@ -121,14 +122,34 @@ TEST(DefaultLevelSet, EveryLevelIsPlayable) {
             }
         }
 
-        // Tiles: dots stand out from the floor, walls and the passage look like neither.
-        auto tile = [&](int k) { return std::string(reinterpret_cast<const char*>(level.Tiles[k]), TileBytes); };
+        // Tiles: dots stand out from the floor, walls and the passage look like neither. A
+        // dot of a pixel or two would be lost on the board: each pair of tiles differs in at
+        // least 16 pixels, a blob of 4 x 4.
         for (int a = 0; a < TileCount; ++a)
-            for (int b = a + 1; b < TileCount; ++b) EXPECT_NE(tile(a), tile(b)) << where << " tiles " << a << ", " << b;
+            for (int b = a + 1; b < TileCount; ++b) {
+                int apart = 0;
+                for (int y = 0; y < 24; ++y)
+                    for (int x = 0; x < 24; ++x) apart += TileColour(level, a, x, y) != TileColour(level, b, x, y);
+                EXPECT_GE(apart, 16) << where << " tiles " << a << ", " << b;
+            }
         tileSets.insert(std::string(reinterpret_cast<const char*>(level.Tiles), sizeof level.Tiles));
     }
     EXPECT_EQ(codesUsed.size(), 7u);
     EXPECT_GE(randomStartLevels, 1);
     EXPECT_LT(randomStartLevels, int(levels.size()) / 2);
     EXPECT_EQ(tileSets.size(), levels.size()) << "two levels share their tiles";
+}
+
+// A level whose walls nearly repeat another's plays as that level again under new tiles:
+// any two maps must differ in at least a tenth of their cells (wall or not).
+TEST(DefaultLevelSet, NoLevelRepeatsTheWallsOfAnother) {
+    std::vector<LevelRecord> levels = LoadDefaultSet();
+    ASSERT_GE(levels.size(), 20u);
+    auto isWall = [](uint8_t code) { return code == 4 || code == 5; };
+    for (size_t a = 0; a < levels.size(); ++a)
+        for (size_t b = a + 1; b < levels.size(); ++b) {
+            int differ = 0;
+            for (int k = 0; k < GridCells; ++k) differ += isWall(levels[a].Grid[k]) != isWall(levels[b].Grid[k]);
+            EXPECT_GE(differ, GridCells / 10) << "levels " << a + 1 << " and " << b + 1 << " have nearly the same walls";
+        }
 }
