@@ -33,6 +33,10 @@ struct OpenFile {
     int writers = 0;                 // handles of mode 1 or 2
     short lock = F_UNLCK;            // what the process holds now
     std::vector<int> fds;            // every descriptor opened on it, closed together
+    // A descriptor parked by an upgrade that another process refused, and its mode: the
+    // retry takes it again rather than parking one more on every attempt.
+    int spare = -1;
+    uint8_t spareMode = 0;
 };
 
 struct Handle {
@@ -185,7 +189,17 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
     std::string host = HostPath(path);
     int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
     if (create) flags |= O_CREAT;
-    int fd = open(host.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = -1;
+    struct stat known;
+    if (mode != 0 && stat(host.c_str(), &known) == 0) {
+        int pf = FindFile(known.st_dev, known.st_ino);
+        if (pf >= 0 && Files[size_t(pf)].spare >= 0 && Files[size_t(pf)].spareMode == mode) {
+            fd = Files[size_t(pf)].spare;     // already among the file's descriptors
+            Files[size_t(pf)].spare = -1;
+        }
+    }
+    bool reused = fd >= 0;
+    if (!reused) fd = open(host.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(OpenErrorCode(errno)), -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -199,10 +213,12 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
     if (fi >= 0) {
         OpenFile& f = Files[size_t(fi)];
         // Closing this descriptor would drop the locks the other handles rely on.
-        f.fds.push_back(fd);
+        if (!reused) f.fds.push_back(fd);
         if (need == F_WRLCK && f.lock != F_WRLCK) {
             // A failed upgrade leaves the read lock as it was.
             if (!SetLock(fd, F_WRLCK) && IsLockConflict(errno)) {
+                f.spare = fd;
+                f.spareMode = mode;
                 SharingPause();
                 return -1;
             }

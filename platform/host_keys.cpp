@@ -87,7 +87,8 @@ uint16_t FunctionKeyWord(int usage, const HostKeyState& s) {
 
 bool HostKeyMakesText(int usage, const HostKeyState& state) {
     if (state.ctrl || state.alt) return false;
-    if (IsKeypadDigit(usage)) return state.numLock;
+    // Shift turns NumLock round for the keypad digits, as on the PC.
+    if (IsKeypadDigit(usage)) return state.numLock != state.shift;
     if (usage == UsageKpMultiply || usage == UsageKpMinus || usage == UsageKpPlus) return true;
     if (usage == UsageReturn || usage == UsageEscape || usage == UsageBackspace || usage == UsageTab)
         return false;
@@ -102,7 +103,7 @@ uint16_t HostKeyWord(int usage, const HostKeyState& s, char layoutLetter) {
             if (s.alt) return Word(k.alt, 0);
             return Word(s.ctrl ? k.ctrl : k.plain, 0xE0);
         }
-        if (usage == k.keypad && !(s.numLock && !s.ctrl && !s.alt)) {
+        if (usage == k.keypad && !(s.numLock != s.shift && !s.ctrl && !s.alt)) {
             if (s.alt) return 0;             // Alt with keypad digits composes a code on DOS
             return Word(s.ctrl ? k.ctrl : k.plain, 0);
         }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double PitClock = 1193182.0;
-constexpr double Amplitude = 8192.0;        // about -12 dBFS at the wave's flat tops
+constexpr double Amplitude = 4096.0;        // about -18 dBFS at the wave's flat tops: a square wave is loud
 constexpr int StepHalf = 24;                // a step settles within +-24 samples
 constexpr int StepPhases = 32;              // sub-sample positions of an edge
 constexpr double CutoffHz = 5000.0;         // the cone's gentle roll-off

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,14 +148,31 @@ TEST(DosSharing, FailedUpgradeKeepsTheReadHold) {
     ASSERT_GE(mine, 0);
     Station other;
     ASSERT_TRUE(other.Start(path, 0));
-    EXPECT_EQ(DosOpen(path, 2), -1);
-    EXPECT_EQ(DosLastError(), DosErrorSharing);
+    // A retrying caller asks again and again; the attempts must not use up descriptors.
+    auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    auto before = descriptors();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(DosOpen(path, 2), -1);
+        EXPECT_EQ(DosLastError(), DosErrorSharing);
+    }
+    EXPECT_LE(descriptors() - before, 1);
     other.Release();
     EXPECT_FALSE(OtherCanOpen(path, 2)) << "the read open still holds the file";
     char b = 0;
     EXPECT_EQ(DosRead(mine, &b, 1), 1);
     EXPECT_EQ(b, 'x');
+    // Once the other reader has gone, the upgrade succeeds and writes.
+    int writer = DosOpen(path, 2);
+    ASSERT_GE(writer, 0);
+    EXPECT_EQ(DosWrite(writer, "y", 1), 1);
+    EXPECT_TRUE(DosClose(writer));
+    EXPECT_TRUE(OtherCanOpen(path, 0)) << "only the read open is left";
     DosClose(mine);
+    EXPECT_EQ(ReadFileBytes(path), "y");
+    EXPECT_TRUE(OtherCanOpen(path, 2));
 }
 
 TEST(DosFiles, HandlesKeepTheirOwnPositions) {

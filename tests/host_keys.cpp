@@ -43,6 +43,8 @@ TEST(HostKeys, WordsOfKeysWithoutText) {
         {PageDown, "c", 0, 0x76E0}, {Kp8, "", 0, 0x4800},        {Kp2, "", 0, 0x5000},
         {Kp7, "", 0, 0x4700},       {KpPeriod, "", 0, 0x5300},   {KpPeriod, "c", 0, 0x9300},
         {Kp5, "", 0, 0x4C00},       {KpDivide, "", 0, 0xE02F},
+        // Shift turns NumLock round on the keypad: with it on, the keypad moves again.
+        {Kp8, "ns", 0, 0x4800},     {KpPeriod, "ns", 0, 0x5300}, {Kp1, "ncs", 0, 0x7500},
         // Ctrl+letter: the control character of the layout's letter, on the physical key.
         {A, "c", 'a', 0x1E01},      {Q, "c", 'q', 0x1011},       {Y, "c", 'z', 0x151A},
         {Z, "c", 0, 0x2C1A},        {C, "c", 'c', 0x2E03},       {K, "a", 'k', 0x2500},
@@ -63,6 +65,7 @@ TEST(HostKeys, CharactersTakeTheirKeysScanCode) {
         {Equals, "", '=', 0x0D3D},       {Equals, "s", '+', 0x0D2B},     {Y, "", 'z', 0x157A},
         {KpMultiply, "", '*', 0x372A},   {KpMinus, "", '-', 0x4A2D},     {KpPlus, "", '+', 0x4E2B},
         {Kp1, "n", '1', 0x4F31},         {Kp0, "n", '0', 0x5230},        {KpPeriod, "n", ',', 0x532C},
+        {Kp8, "s", '8', 0x4838},         // Shift with NumLock off: the digit
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(HostKeyMakesText(c.usage, Mods(c.mods))) << std::hex << c.word;

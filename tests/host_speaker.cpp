@@ -35,7 +35,7 @@ std::vector<int16_t> Render(uint64_t first, uint32_t count) {
 int Crossings(const std::vector<int16_t>& s, size_t from, size_t to) {
     int sign = 0, n = 0;
     for (size_t i = from; i < to; ++i) {
-        int now = s[i] > 2000 ? 1 : s[i] < -2000 ? -1 : 0;
+        int now = s[i] > 1000 ? 1 : s[i] < -1000 ? -1 : 0;
         if (now != 0 && sign != 0 && now != sign) ++n;
         if (now != 0) sign = now;
     }
@@ -71,7 +71,7 @@ TEST(Speaker, ShortTonesKeepLengthAndSilenceAround) {
             int64_t at = int64_t(i) - margin;     // samples from the tone's start
             bool near = at >= -30 && at < int64_t(length) + 30;
             (near ? inside : outside) += double(s[i]) * s[i];
-            if (std::abs(s[i]) > 4096) ++loud;
+            if (std::abs(s[i]) > 2048) ++loud;
         }
         EXPECT_EQ(outside, 0.0) << c.ms << " ms";
         EXPECT_GT(inside, 0.0);
@@ -91,8 +91,8 @@ TEST(Speaker, LevelIsModerate) {
     int peak = 0;
     for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
     double dbfs = 20 * std::log10(peak / 32768.0);
-    EXPECT_GT(dbfs, -15.0);
-    EXPECT_LT(dbfs, -9.0);
+    EXPECT_GT(dbfs, -21.0);
+    EXPECT_LT(dbfs, -15.0);
 }
 
 TEST(Speaker, SilentWithoutGateOrAboveHearing) {

@@ -4,10 +4,17 @@
 #include "platform/internal.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr uint64_t LatencyUs = 30000;
+// The render runs one device block and a margin behind the clock: every change of the
+// window is logged before its samples are made, and with the block in flight the sound is
+// heard about 30 ms after the program made it.
+constexpr uint64_t LatencyMarginUs = 8000;
+uint64_t LatencyUs = 30000;      // set when the device is opened
 // The device's clock and ours drift apart slowly, and devices ask for blocks in little
 // bursts. The drift, averaged over some thirty blocks, is taken back a few samples a block
 // (mostly within silence or a wave's flat tops, so nothing is heard); a drift too large
@@ -42,17 +49,46 @@ void Fill(void*, Uint8* stream, int length) {
 
 } // namespace
 
+namespace {
+
+// The host's sound libraries report every device they fail to find on stderr, which is
+// the player's terminal; while they look, that goes nowhere.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        std::fflush(stderr);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved = dup(STDERR_FILENO);
+        if (saved >= 0) dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+};
+
+} // namespace
+
 void SdlAudioOpen() {
     // Without a sound device the speaker is silent; nothing is shown.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
     want.freq = int(SpeakerSampleRate);
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
     want.callback = Fill;
-    Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (Device == 0) return;
+    int rate = have.freq > 0 ? have.freq : int(SpeakerSampleRate);
+    LatencyUs = uint64_t(have.samples) * 1000000u / uint64_t(rate) + LatencyMarginUs;
     SpeakerForgetRendered();
     SDL_PauseAudioDevice(Device, 0);
 }

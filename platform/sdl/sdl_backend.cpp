@@ -26,6 +26,10 @@ bool Started = false;
 bool Stopped = false;
 int PendingScan = -1;                     // the key whose text is expected next (USB usage)
 bool SwallowText = false;                 // the key was handled as a word: drop its text
+// A keypad digit key types its digit when the host makes text of it, and moves otherwise.
+// SDL's NumLock flag can disagree with the host's (it learns the lock only from presses
+// in the window), so the host's text decides: this word is given when none came.
+uint16_t PendingMoveWord = 0;
 
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
@@ -36,9 +40,27 @@ HostKeyState KeyState(uint16_t mod) {
     return s;
 }
 
+// The keypad key that made no text moves the cursor after all.
+void FlushPendingKey() {
+    if (PendingMoveWord != 0) KeyboardPushWord(PendingMoveWord);
+    PendingMoveWord = 0;
+}
+
+bool IsKeypadDigitKey(int usage) {
+    return (usage >= SDL_SCANCODE_KP_1 && usage <= SDL_SCANCODE_KP_0) || usage == SDL_SCANCODE_KP_PERIOD;
+}
+
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
     int usage = int(k.keysym.scancode);
     HostKeyState s = KeyState(k.keysym.mod);
+    if (IsKeypadDigitKey(usage) && !s.ctrl && !s.alt) {
+        HostKeyState moving = s;
+        moving.numLock = moving.shift = false;
+        PendingMoveWord = HostKeyWord(usage, moving, 0);
+        PendingScan = usage;
+        SwallowText = false;
+        return;
+    }
     if ((k.keysym.mod & KMOD_ALT) && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)) {
         if (!k.repeat) SdlToggleFullScreen();
         SwallowText = true;
@@ -74,10 +96,12 @@ void HandleText(const char* text) {
         // sequence) arrive without a key of their own.
         KeyboardPushWord(HostTextWord(PendingScan, c));
         PendingScan = -1;
+        PendingMoveWord = 0;
     }
 }
 
 void HandleEvent(const SDL_Event& e) {
+    if (e.type != SDL_TEXTINPUT) FlushPendingKey();
     switch (e.type) {
     case SDL_QUIT:
         if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
@@ -142,6 +166,8 @@ void BackendStart() {
 void BackendPump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // A key's text comes in the same batch of host events as the key itself.
+    FlushPendingKey();
     PresentIfDue();
 }
 
