@@ -1,19 +1,13 @@
 // How much faster than real time the runner plays a game: ten minutes of play, steered
 // with an arrow key every second, on a level where the player eats, bonus items come and
 // go and the four pursuers roam a part of the board of their own (so the game never ends).
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "bench/runner_timing.h"
 #include "records/level_set.h"
 #include "shell/messages.h"
 
@@ -60,12 +54,7 @@ std::string PlayScript() {
 }
 
 void RunnerPlayTenMinutes(benchmark::State& state) {
-    fs::path work = fs::temp_directory_path() / ("bludiste-bench-game-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "game");
-    for (auto& entry : fs::directory_iterator(BLUDISTE_GAME_DIR))
-        if (entry.is_regular_file() && entry.path().filename() != "bludiste")
-            fs::copy_file(entry.path(), work / "game" / entry.path().filename());
+    fs::path work = MakeBenchWork("game");
 
     std::ifstream in(fs::path(BLUDISTE_GAME_DIR) / "BLUDISTE.BLD", std::ios::binary);
     std::string defaultSet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -80,28 +69,7 @@ void RunnerPlayTenMinutes(benchmark::State& state) {
         set.write(reinterpret_cast<const char*>(&level), sizeof level);
     }
     std::ofstream(work / "script.txt") << PlayScript();
-    std::string command = std::string("'") + BLUDISTE_RUNNER + "' --dir '" + (work / "game").string() +
-                          "' --script '" + (work / "script.txt").string() + "' --out '" +
-                          (work / "out").string() + "'";
-
-    double realSeconds = 0;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        int rc = std::system(command.c_str());
-        auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 3) {
-            state.SkipWithError("the runner did not end the script with status 3");
-            break;
-        }
-        double seconds = std::chrono::duration<double>(end - start).count();
-        realSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    if (state.iterations() > 0 && realSeconds > 0) {
-        double virtualSeconds = (ToPlayMs / 1000.0 + PlaySeconds) * double(state.iterations());
-        state.counters["virtual_over_real"] = virtualSeconds / realSeconds;
-    }
-    fs::remove_all(work);
+    TimeRunnerScript(state, work, ToPlayMs / 1000.0 + PlaySeconds);
 }
 
 } // namespace
