@@ -2,27 +2,27 @@
 // composing accented letters; and the small input routines built on it.
 #include "devices/keyboard.h"
 
+#include <cstddef>
+
 #include "devices/delay.h"
 #include "display/mouse.h"
 #include "platform/bios_keyboard.h"
 #include "platform/timer.h"
-#include "shell/program.h"
 
 uint8_t DeadKeyState = 0;
 
-namespace {
-
-// Base letters and what they become under an acute or a caron, in the font's code page.
-struct Composition { char base; uint8_t result; };
-const Composition AcuteTable[] = {
+const Composition AcuteTable[16] = {
     {'A', 0x8F}, {'E', 0x90}, {'I', 0x8B}, {'L', 0x8A}, {'O', 0x95}, {'R', 0xAB}, {'U', 0x97}, {'Y', 0x9D},
     {'a', 0xA0}, {'e', 0x82}, {'i', 0xA1}, {'l', 0x8D}, {'o', 0xA2}, {'r', 0xAA}, {'u', 0xA3}, {'y', 0x98},
 };
-const Composition CaronTable[] = {
+const Composition CaronTable[24] = {
     {'A', 0x8E}, {'C', 0x80}, {'D', 0x85}, {'E', 0x89}, {'L', 0x9C}, {'N', 0xA5}, {'O', 0xA7}, {'R', 0x9E},
     {'S', 0x9B}, {'T', 0x86}, {'U', 0xA6}, {'Z', 0x92}, {'a', 0x84}, {'c', 0x87}, {'d', 0x83}, {'e', 0x88},
     {'l', 0x8C}, {'n', 0xA4}, {'o', 0x93}, {'r', 0xA9}, {'s', 0xA8}, {'t', 0x9F}, {'u', 0x96}, {'z', 0x91},
 };
+
+namespace {
+
 // The top-row digits of the Czech layout, indexed by the digit: 1 to 9 give + ě š č ř ž ý á í,
 // 0 gives é.
 const uint8_t NumberRow[10] = {0x82, 0x2B, 0x88, 0xA8, 0x87, 0xA9, 0x91, 0x98, 0xA0, 0xA1};
@@ -78,7 +78,7 @@ void FlushKeyboard() {
 
 bool KeyOrClick() {
     uint16_t x = 0, y = 0, buttons = 0;
-    if (MousePresent) GetMouseState(x, y, buttons);
+    GetMouseState(x, y, buttons);
     uint16_t key = ReadKey(false);
     if (key == 0 && buttons == 0) return false;
     Delay(200);

@@ -9,6 +9,12 @@ constexpr uint16_t KeyEnter = 13, KeyEscape = 27, KeyBackspace = 8;
 
 extern uint8_t DeadKeyState;   // 0 none, 1 acute pending, 2 caron pending
 
+// Base letters and what they become under an acute or a caron (with the ring of u, the
+// circumflex of o and the umlaut of a, which share its key), in the font's code page.
+struct Composition { char base; uint8_t result; };
+extern const Composition AcuteTable[16];
+extern const Composition CaronTable[24];
+
 uint16_t ReadKey(bool translate);
 void FlushKeyboard();
 bool KeyOrClick();

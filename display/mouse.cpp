@@ -66,13 +66,9 @@ void SetPointerShape(uint8_t shape) {
         MouseSetShape(ArrowPointerHotX, ArrowPointerHotY, ArrowPointer);
 }
 
-void UseArrowPointer() {
-    if (MousePresent) SetPointerShape(1);
-}
+void UseArrowPointer() { SetPointerShape(1); }
 
-void UseFigurePointer() {
-    if (MousePresent) SetPointerShape(0);
-}
+void UseFigurePointer() { SetPointerShape(0); }
 
 void PointerOn(bool show) {
     if (!MousePresent) return;

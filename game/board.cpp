@@ -49,14 +49,16 @@ void SetCell(uint16_t x, uint16_t y, uint8_t code) {
 }
 
 void DrawCell(uint16_t x, uint16_t y, uint16_t code, bool moving, bool synchronised) {
-    std::memset(TileSprite, 0xFF, 72);
+    // A tile is a sprite with a full mask: it covers its whole cell.
+    constexpr size_t MaskBytes = sizeof(SpriteImage) - TileBytes;
+    std::memset(TileSprite, 0xFF, MaskBytes);
     if (code == 65535)
-        std::memcpy(TileSprite + 72, TileClipboard, 288);
-    else if (code < 7)
-        std::memcpy(TileSprite + 72, CurrentLevelRecord.Tiles[code], 288);
+        std::memcpy(TileSprite + MaskBytes, TileClipboard, TileBytes);
+    else if (code < TileCount)
+        std::memcpy(TileSprite + MaskBytes, CurrentLevelRecord.Tiles[code], TileBytes);
     else
-        std::memset(TileSprite + 72, 0, 288);  // no such tile: an empty floor
-    DrawSprite(x, y, 255, SpriteSave, moving, synchronised);
+        std::memset(TileSprite + MaskBytes, 0, TileBytes);  // no such tile: an empty floor
+    DrawSprite(x, y, TileSpriteNumber, SpriteSave, moving, synchronised);
 }
 
 void DrawBoard() {

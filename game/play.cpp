@@ -262,7 +262,7 @@ void PlayerWalk(const Round& round) {
     } else {
         g.PlayerSubStep = uint8_t(g.PlayerSubStep + round.Step);
     }
-    g.PlayerFrame = int16_t(2 * g.PlayerDir + 2 + (g.PlayerSubStep > 10 ? 1 : 0));
+    g.PlayerFrame = int16_t(FrameForDir(g.PlayerDir, true) + (g.PlayerSubStep > 10 ? 1 : 0));
 }
 
 void PursuersWalk(const Round& round) {
@@ -276,8 +276,7 @@ void PursuersWalk(const Round& round) {
         } else {
             g.PursuerSubStep[i] = uint8_t(g.PursuerSubStep[i] + round.Step);
         }
-        int16_t dir = g.PursuerDir[i];
-        g.PursuerFrame[i] = int16_t((dir == DirRight || dir == DirDown ? 2 : 0) + (g.PursuerSubStep[i] < 11 ? 1 : 0));
+        g.PursuerFrame[i] = int16_t(FrameForDir(g.PursuerDir[i], false) + (g.PursuerSubStep[i] < 11 ? 1 : 0));
     }
 }
 

@@ -21,8 +21,9 @@ void LogEvent(uint8_t event) {
     if (file < 0) return;
 
     UsageLogRecord record{};
-    SetFieldText(record.Date, 10, DateTimeText().substr(0, 10));
-    SetFieldText(record.Time, 8, DateTimeText().substr(11, 8));
+    const std::string stamp = DateTimeText();
+    SetFieldText(record.Date, 10, stamp.substr(0, 10));
+    SetFieldText(record.Time, 8, stamp.substr(11, 8));
     SetFieldText(record.User, UserNameLength, UserName);
     record.Event = event;
     Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&record), UsageLogRecordSize);

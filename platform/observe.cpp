@@ -63,7 +63,6 @@ uint8_t VgaPixel(int x, int y) {
 }
 
 const uint8_t* DacRegisters() { return Vga.dac; }
-const uint8_t* VgaPaletteRegisters() { return Vga.paletteRegisters; }
 
 uint8_t TextScreenCharacter(int row, int column) {
     if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns) return 0;

@@ -9,7 +9,6 @@ uint8_t VgaCurrentMode();
 // attribute mapping is the DAC register; this returns the plane value 0-15.
 uint8_t VgaPixel(int x, int y);
 const uint8_t* DacRegisters();               // 256 x 3 bytes, 6-bit components
-const uint8_t* VgaPaletteRegisters();        // 16 bytes
 // Text screen cells: character and attribute of (row, column); the cursor.
 uint8_t TextScreenCharacter(int row, int column);
 uint8_t TextScreenAttribute(int row, int column);
@@ -22,5 +21,6 @@ const uint8_t* MouseShape(int& hotX, int& hotY); // 64 bytes
 
 // The picture as the user sees it: 640 x 480 pixels 0xRRGGBB through the attribute
 // mapping and the DAC (6-bit components widened exactly), with the mouse pointer drawn
-// over it when withPointer and the pointer is shown. In text mode: the text screen.
+// over it when withPointer and the pointer is shown. In text mode: black (the text screen
+// is read through TextScreenCharacter).
 void ComposeFrame(uint32_t* rgb, bool withPointer);

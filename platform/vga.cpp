@@ -16,16 +16,26 @@ const uint8_t DefaultDac[16][3] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
-void PowerOn(VgaAdapter& v) {
+// The registers as the BIOS loads them at every mode set.
+void LoadModeRegisters(VgaAdapter& v) {
     v.writeMode = 0;
     v.bitMask = 0xFF;
     v.mapMask = 0x0F;
     v.readMap = 0;
-    v.mode = 0x03;
     for (int p = 0; p < 16; ++p) v.paletteRegisters[p] = uint8_t(p);
+    std::memset(v.dac, 0, sizeof v.dac);
     std::memcpy(v.dac, DefaultDac, sizeof DefaultDac);
+}
+
+void ClearTextScreen(VgaAdapter& v) {
     for (auto& row : v.textCells)
         for (auto& cell : row) { cell[0] = ' '; cell[1] = 0x07; }
+}
+
+void PowerOn(VgaAdapter& v) {
+    v.mode = 0x03;
+    LoadModeRegisters(v);
+    ClearTextScreen(v);
 }
 
 bool Dirty = true;
@@ -69,21 +79,13 @@ void VgaSetMode(uint8_t mode) {
     if (mode == 0x12) {
         std::memset(Vga.planes, 0, sizeof Vga.planes);
     } else if (mode == 0x03) {
-        for (auto& row : Vga.textCells)
-            for (auto& cell : row) { cell[0] = ' '; cell[1] = 0x07; }
+        ClearTextScreen(Vga);
         Vga.cursorRow = Vga.cursorColumn = 0;
     } else {
         return;
     }
-    // A mode set reloads the registers as the BIOS does.
     Vga.mode = mode;
-    Vga.writeMode = 0;
-    Vga.bitMask = 0xFF;
-    Vga.mapMask = 0x0F;
-    Vga.readMap = 0;
-    for (int p = 0; p < 16; ++p) Vga.paletteRegisters[p] = uint8_t(p);
-    std::memset(Vga.dac, 0, sizeof Vga.dac);
-    std::memcpy(Vga.dac, DefaultDac, sizeof DefaultDac);
+    LoadModeRegisters(Vga);
     // Always told: a backend opens or hides its window on a mode change.
     Dirty = true;
     BackendDisplayChanged();

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr uint8_t NameLength = 31, UserLength = 47;
-
 std::string RightAligned(int32_t value, size_t width) {
     std::string text = std::to_string(value);
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -33,8 +31,9 @@ std::string RightAligned(int32_t value, size_t width) {
 }
 
 std::string NameColumn(const HighScoreEntry& row, bool userView) {
-    if (userView) return PadRight(FieldText(row.User, UserLength).substr(0, NameLength), NameLength);
-    return PadRight(FieldText(row.Name, NameLength), NameLength);
+    if (userView)
+        return PadRight(FieldText(row.User, ScoreUserLength).substr(0, ScoreNameLength), ScoreNameLength);
+    return PadRight(FieldText(row.Name, ScoreNameLength), ScoreNameLength);
 }
 
 uint8_t RowColours(int i) {
@@ -46,15 +45,13 @@ uint8_t RowColours(int i) {
 // Reads the header, inserts the row and writes it back, all within one open, so a score
 // that another station entered meanwhile stays in the table.
 void StoreHighScore(const HighScoreEntry& entry) {
-    // A name that would reach outside the program's directory is a file that cannot be
-    // opened, as for every other access to the set.
-    if (!IsPlainFileName(LevelSetName)) return;
+    // A name that would reach outside the program's directory is refused by the open.
     int handle = OpenRetrying(LevelSetName, 2);
     if (handle < 0) return;
     LevelSetHeader& header = CurrentLevelSetHeader;
     int32_t got = DosRead(handle, &header, sizeof header);
     Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
-    if (got != int32_t(sizeof header) || FieldText(header.Signature, 51) != GetMessage(21)) {
+    if (got != int32_t(sizeof header) || !HasLevelSetSignature(header)) {
         DosClose(handle);
         return;
     }
@@ -78,8 +75,9 @@ std::string PadRight(const std::string& s, size_t n) {
 
 std::string HighScoreRowText(const HighScoreEntry& row) {
     uint8_t difficulty = row.Difficulty > 3 ? 3 : row.Difficulty;
-    return PadRight(FieldText(row.Name, NameLength), NameLength) + "  " + RightAligned(row.Score, 6) +
-           "  " + RightAligned(row.LevelReached, 3) + "  " + PadRight(GetMessage(uint16_t(100 + difficulty)), 10);
+    return PadRight(FieldText(row.Name, ScoreNameLength), ScoreNameLength) + "  " +
+           RightAligned(row.Score, 6) + "  " + RightAligned(row.LevelReached, 3) + "  " +
+           PadRight(GetMessage(uint16_t(100 + difficulty)), 10);
 }
 
 void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
@@ -111,8 +109,8 @@ void EnterHighScore() {
     bool accept = false;
     for (;;) {
         uint8_t reason = 0;
-        name = EditLine(246, 258, name, NameLength, 0, 0, false, true, reason);
-        if (name.size() > NameLength) name.resize(NameLength);
+        name = EditLine(246, 258, name, ScoreNameLength, 0, 0, false, true, reason);
+        if (name.size() > ScoreNameLength) name.resize(ScoreNameLength);
         uint16_t mx, my, buttons;
         GetMouseState(mx, my, buttons);
         if (reason == ExitAccepted && !name.empty()) { accept = true; break; }
@@ -127,9 +125,9 @@ void EnterHighScore() {
         DrawGlyphButton(368, 290, GlyphTick, 11, 0xEC, false, true);
         HighScoreEntry entry;
         std::memset(&entry, 0, sizeof entry);
-        SetFieldText(entry.Name, NameLength, name);
+        SetFieldText(entry.Name, ScoreNameLength, name);
         entry.Score = GameState.Score;
-        SetFieldText(entry.User, UserLength, UserName);
+        SetFieldText(entry.User, ScoreUserLength, UserName);
         entry.LevelReached = GameState.CurrentLevel;
         entry.Difficulty = GameState.Difficulty;
         StoreHighScore(entry);

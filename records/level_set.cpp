@@ -27,7 +27,6 @@ int OpenLevelSet(uint8_t mode) {
 }
 
 bool LoadLevelRecord(uint8_t n) {
-    GameState.LevelCount = 0;
     if (!ReadLevelSetHeader()) return false;
     int handle = OpenLevelSet(0);
     if (handle < 0) return false;
@@ -80,10 +79,13 @@ bool ReadLevelSetHeader() {
     if (DosSeek(handle, 0)) got = DosRead(handle, &CurrentLevelSetHeader, sizeof CurrentLevelSetHeader);
     DosClose(handle);
     Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&CurrentLevelSetHeader), sizeof CurrentLevelSetHeader);
-    if (got != int32_t(sizeof CurrentLevelSetHeader)) return false;
+    return got == int32_t(sizeof CurrentLevelSetHeader) && HasLevelSetSignature(CurrentLevelSetHeader);
+}
+
+bool HasLevelSetSignature(const LevelSetHeader& header) {
     // The exact string, length included: the stored length byte must match too.
     const std::string signature = GetMessage(21);
-    const uint8_t* field = CurrentLevelSetHeader.Signature;
+    const uint8_t* field = header.Signature;
     return field[0] == signature.size() && signature.size() <= SignatureLength &&
            std::memcmp(field + 1, signature.data(), signature.size()) == 0;
 }

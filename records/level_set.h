@@ -75,6 +75,8 @@ extern LevelSetHeader CurrentLevelSetHeader;
 // True when record 0 of the current set was read whole and carries the signature (message
 // 21); sets LevelCount. The header in memory is descrambled whatever came.
 bool ReadLevelSetHeader();
+// Whether a descrambled header carries the signature (message 21) exactly.
+bool HasLevelSetSignature(const LevelSetHeader& header);
 // Writes the header in memory over record 0 in one transfer; true when all of it went.
 bool WriteLevelSetHeader();
 // A fresh header in memory: signature, title message 49, the default score table.

@@ -66,17 +66,17 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
 
         switch (key) {
         case 0x0E00: work = saved; pos = work.size(); break;
-        case 0x4700: case 0x4800: pos = 0; break;
-        case 0x4B00: if (pos > 0) --pos; break;
-        case 0x0008:
+        case KeyHome: case KeyUp: pos = 0; break;
+        case KeyLeft: if (pos > 0) --pos; break;
+        case KeyBackspace:
             if (pos > 0) { work.erase(pos - 1, 1); --pos; }
             break;
-        case 0x4D00: if (pos < work.size()) ++pos; break;
-        case 0x4F00: case 0x5000: pos = work.size(); break;
-        case 0x5300: if (pos < work.size()) work.erase(pos, 1); break;
+        case KeyRight: if (pos < work.size()) ++pos; break;
+        case KeyEnd: case KeyDown: pos = work.size(); break;
+        case KeyDelete: if (pos < work.size()) work.erase(pos, 1); break;
         case 0x9300: work.clear(); pos = 0; break;
-        case 0x000D: done = true; exitReason = ExitAccepted; break;
-        case 0x001B: work = saved; done = true; exitReason = ExitCancelled; break;
+        case KeyEnter: done = true; exitReason = ExitAccepted; break;
+        case KeyEscape: work = saved; done = true; exitReason = ExitCancelled; break;
         default:
             if (key >= 0x20 && key <= 0xFF && work.size() < maxLength &&
                 (!numeric || (key >= '0' && key <= '9'))) {
@@ -106,8 +106,8 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     ClearField(x, y, maxLength);
     if (numeric) {
         int32_t value = ParseNumber(work);
-        if (value > maxValue) { value = maxValue; work = std::to_string(value); }
-        if (value < minValue) { value = minValue; work = std::to_string(value); }
+        if (value > maxValue) value = maxValue;
+        if (value < minValue) value = minValue;
         // The field shows the value itself ("007" as 7), right-aligned, and that is the
         // text given back.
         work = std::to_string(value);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "devices/keyboard.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -124,27 +125,12 @@ bool CharacterWord(char c, bool shift, bool ctrl, bool alt, uint16_t& word) {
 
 // The program's dead keys: "=" then the letter for an acute, "+" then the letter for a
 // caron (and the ring of ů, the circumflex of ô, the umlaut of ä, which share that key).
-struct Composition {
-    uint8_t code;
-    char base;
-};
-constexpr Composition AcuteLetters[] = {
-    {0x8F, 'A'}, {0x90, 'E'}, {0x8B, 'I'}, {0x8A, 'L'}, {0x95, 'O'}, {0xAB, 'R'},
-    {0x97, 'U'}, {0x9D, 'Y'}, {0xA0, 'a'}, {0x82, 'e'}, {0xA1, 'i'}, {0x8D, 'l'},
-    {0xA2, 'o'}, {0xAA, 'r'}, {0xA3, 'u'}, {0x98, 'y'},
-};
-constexpr Composition CaronLetters[] = {
-    {0x8E, 'A'}, {0x80, 'C'}, {0x85, 'D'}, {0x89, 'E'}, {0x9C, 'L'}, {0xA5, 'N'},
-    {0xA7, 'O'}, {0x9E, 'R'}, {0x9B, 'S'}, {0x86, 'T'}, {0xA6, 'U'}, {0x92, 'Z'},
-    {0x84, 'a'}, {0x87, 'c'}, {0x83, 'd'}, {0x88, 'e'}, {0x8C, 'l'}, {0xA4, 'n'},
-    {0x93, 'o'}, {0xA9, 'r'}, {0xA8, 's'}, {0x9F, 't'}, {0x96, 'u'}, {0x91, 'z'},
-};
 constexpr uint16_t AcuteDeadKey = 0x0D3D, CaronDeadKey = 0x0D2B;
 
 bool ComposedWords(uint8_t code, std::vector<uint16_t>& words) {
     auto compose = [&](const auto& table, uint16_t deadKey) {
         for (const auto& c : table) {
-            if (c.code != code) continue;
+            if (c.result != code) continue;
             uint16_t letter;
             CharacterWord(c.base, false, false, false, letter);
             words.push_back(deadKey);
@@ -153,7 +139,7 @@ bool ComposedWords(uint8_t code, std::vector<uint16_t>& words) {
         }
         return false;
     };
-    return compose(AcuteLetters, AcuteDeadKey) || compose(CaronLetters, CaronDeadKey);
+    return compose(AcuteTable, AcuteDeadKey) || compose(CaronTable, CaronDeadKey);
 }
 
 // Keypad digits with NumLock on: 0 is scan 52h, 1-3 4Fh-51h, 4-6 4Bh-4Dh, 7-9 47h-49h.

@@ -43,11 +43,10 @@ bool ParseNumber(const std::string& s, uint64_t max, uint64_t& value) {
 bool ParseButton(const std::string& s, uint16_t& bit) {
     struct Name { const char* name; uint16_t bit; } names[] = {
         {"left", 1}, {"right", 2}, {"middle", 4}};
-    for (const auto& n : names) {
-        std::string lower;
-        for (char c : s) lower += char(std::tolower(uint8_t(c)));
+    std::string lower;
+    for (char c : s) lower += char(std::tolower(uint8_t(c)));
+    for (const auto& n : names)
         if (lower == n.name) { bit = n.bit; return true; }
-    }
     return false;
 }
 

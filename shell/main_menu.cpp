@@ -111,7 +111,7 @@ void MainMenu() {
     for (;;) {
         uint16_t key = ReadKey(false);
         uint16_t x = 0, y = 0, buttons = 0;
-        if (MousePresent) GetMouseState(x, y, buttons);
+        GetMouseState(x, y, buttons);
 
         if (key == KeyUp || key == KeyDown) {
             DrawEntry(MenuSelection, false);

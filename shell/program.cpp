@@ -44,7 +44,6 @@ void OpenRunMarker() {
     RunMarkerFile = OpenRetrying(name, 0);
 }
 
-
 void TitleScreens() {
     DrawPicture(232, 152, 1, 8);
     DrawPicture(228, 148, 1, 14);

@@ -10,13 +10,6 @@
 
 namespace {
 
-Shot ScreenShot() {
-    Shot shot(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) shot[size_t(y) * 640 + size_t(x)] = VgaPixel(x, y);
-    return shot;
-}
-
 // The real sprite sheet, for the life icons.
 void LoadGameLibrary() {
     DescrambleTexts();
@@ -44,7 +37,7 @@ TEST(StatusBar, NumbersAreRightAlignedCutAndCleared) {
         StartScreen();
         PaintScreen();   // the field must be cleared, whatever lay there
         DrawNumber(k.x, k.y, k.value, k.width);
-        Shot shot = ScreenShot();
+        Shot shot = TakeScreen().pixels;
         EXPECT_EQ(ReadNumberField(shot, k.x, k.y, k.width), k.shown) << k.value;
         // The cleared field is x to x + 8 width, y to y + 14; nothing else changes.
         for (int y = k.y - 1; y <= k.y + 15; ++y)
@@ -71,7 +64,7 @@ TEST(StatusBar, LivesShowAtMostFiveIconsOnAClearedBox) {
         PaintScreen();
         DrawLives(k.before);   // what the box showed before is cleared
         DrawLives(k.lives);
-        Shot shot = ScreenShot();
+        Shot shot = TakeScreen().pixels;
         EXPECT_EQ(LifeIcons(shot), k.icons) << int(k.lives);
         // Each icon is sprite 18 over the grey panel at x = 501, 527, ...; the rest of the
         // inside of the box is grey.
@@ -99,7 +92,7 @@ TEST(Banners, CoverTheirWidthAndComeOffExactly) {
         StartScreen();
         PaintScreen();
         Banner(k.width, k.message, true);
-        Shot shot = ScreenShot();
+        Shot shot = TakeScreen().pixels;
         for (int y = 220; y <= 295; ++y)
             for (int x = k.left - 4; x <= k.right + 4; ++x) {
                 bool inside = x >= k.left && x <= k.right && y >= 224 && y <= 291;

@@ -38,13 +38,6 @@ std::string Edit(const EditCase& k, uint8_t& reason, bool numeric = false, int32
     return EditLine(FieldX, FieldY, k.text, k.maxLength, lo, hi, numeric, composition, reason);
 }
 
-Shot ScreenShot() {
-    Shot shot(640 * 480);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) shot[size_t(y) * 640 + size_t(x)] = VgaPixel(x, y);
-    return shot;
-}
-
 } // namespace
 
 TEST(LineEditor, EditingKeys) {
@@ -116,7 +109,7 @@ TEST(LineEditor, NumberModeClampsAndShowsTheValueRightAligned) {
         EXPECT_EQ(result, k.result) << k.what;
         EXPECT_EQ(reason, k.reason) << k.what;
         // The field shows the value in the last places of its three, in colour 1 on grey.
-        Shot shot = ScreenShot();
+        Shot shot = TakeScreen().pixels;
         std::string shown(3 - result.size(), ' ');
         shown += result;
         for (int i = 0; i < 3; ++i)

@@ -4,16 +4,6 @@
 
 #include "tests/widgets_support.h"
 
-namespace {
-
-void ExpectScreen(const Screen& expected, const char* what) {
-    int fx = -1, fy = -1;
-    int n = CountDifferences(TakeScreen(), expected, &fx, &fy);
-    EXPECT_EQ(n, 0) << what << ": first difference at (" << fx << ", " << fy << ")";
-}
-
-} // namespace
-
 TEST(Sprites, DrawnAtEveryPixelColumn) {
     TestSpriteSheet sheet;
     struct Case { uint16_t x, y, n; } cases[] = {
@@ -25,7 +15,7 @@ TEST(Sprites, DrawnAtEveryPixelColumn) {
         DrawSprite(c.x, c.y, c.n, SpriteSave, false, false);
         Screen expected = PatternScreen();
         ExpectSprite(expected, sheet.Image(c.n), c.x, c.y);
-        ExpectScreen(expected, ("sprite at x " + std::to_string(c.x)).c_str());
+        ExpectScreen(expected, "sprite at x " + std::to_string(c.x));
     }
 }
 
@@ -52,7 +42,7 @@ TEST(Sprites, MovingDrawSavesTheByteAlignedBox) {
             }
         Screen expected = PatternScreen();
         ExpectSprite(expected, sheet.Image(2), c.x, c.y);
-        ExpectScreen(expected, ("moving sprite at x " + std::to_string(c.x)).c_str());
+        ExpectScreen(expected, "moving sprite at x " + std::to_string(c.x));
     }
 }
 
@@ -68,7 +58,7 @@ TEST(Sprites, MovingSpriteLeavesNoTraces) {
         DrawSprite(s.x, s.y, s.n, SpriteSave, true, true);
         Screen expected = PatternScreen();
         ExpectSprite(expected, sheet.Image(s.n), s.x, s.y);
-        ExpectScreen(expected, ("after the move to x " + std::to_string(s.x)).c_str());
+        ExpectScreen(expected, "after the move to x " + std::to_string(s.x));
     }
     RestoreUnder(SpriteSave);
     ExpectScreen(PatternScreen(), "after RestoreUnder");
@@ -99,7 +89,7 @@ TEST(Sprites, TileSpriteCoversItsWholeSquare) {
         Screen expected = PatternScreen();
         for (int r = 0; r < 24; ++r)
             for (int c = 0; c < 24; ++c) expected.at(x + c, 120 + r) = uint8_t((r + c) % 4 == 0 ? 0 : (r * 3 + c) % 16);
-        ExpectScreen(expected, ("tile at x " + std::to_string(x)).c_str());
+        ExpectScreen(expected, "tile at x " + std::to_string(x));
     }
 }
 

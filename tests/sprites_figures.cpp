@@ -24,12 +24,6 @@ Screen Expected(const Screen& background, const TestSpriteSheet& sheet, const Fr
     return s;
 }
 
-void ExpectScreen(const Screen& expected, const std::string& what) {
-    int fx = -1, fy = -1;
-    int n = CountDifferences(TakeScreen(), expected, &fx, &fy);
-    EXPECT_EQ(n, 0) << what << ": first difference at (" << fx << ", " << fy << ")";
-}
-
 // Figures that start apart, close in on each other until they all overlap, then scatter;
 // steps of up to 50 pixels, unaligned columns, sprites changing every frame.
 const Frame Scene[] = {

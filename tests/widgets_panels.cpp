@@ -37,12 +37,6 @@ Screen GroundScreen() {
     return s;
 }
 
-void ExpectScreen(const Screen& expected, const std::string& what) {
-    int fx = -1, fy = -1;
-    int n = CountDifferences(TakeScreen(), expected, &fx, &fy);
-    EXPECT_EQ(n, 0) << what << ": first difference at (" << fx << ", " << fy << ")";
-}
-
 // The pixels of glyph code drawn with its top left at (x, y), as a font row says.
 void ExpectGlyph(Screen& s, int x, int y, uint8_t code, uint8_t colour) {
     for (int r = 0; r < 14; ++r)

@@ -2,6 +2,8 @@
 // backend, painted backgrounds, screen snapshots, sprites worked out pixel by pixel, a
 // small in-memory sprite sheet, and input delivered at chosen moments of virtual time.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -96,6 +98,13 @@ inline int CountDifferences(const Screen& a, const Screen& b, int* firstX = null
                 }
             }
     return n;
+}
+
+// The screen must equal expected; the failure names what and the first differing pixel.
+inline void ExpectScreen(const Screen& expected, const std::string& what) {
+    int fx = -1, fy = -1;
+    int n = CountDifferences(TakeScreen(), expected, &fx, &fy);
+    EXPECT_EQ(n, 0) << what << ": first difference at (" << fx << ", " << fy << ")";
 }
 
 // A SpriteImage's pixel: covered by its mask, and its colour bits.

@@ -104,7 +104,7 @@ void SetPixel(TileBitmap& tile, int x, int y, int colour) {
         if (colour & (1 << p)) tile[y * 12 + p * 3 + x / 8] |= uint8_t(0x80 >> (x % 8));
 }
 
-// Every cell the player can reach from (c, r): walls 4 and 5 stop him, code 6 does not.
+// Every cell the player can reach from cell start: walls 4 and 5 stop him, code 6 does not.
 std::vector<bool> Reachable(const uint8_t* grid, int start) {
     std::vector<bool> seen(GridCells, false);
     std::vector<int> todo{start};

@@ -47,10 +47,6 @@ void Fill(void*, Uint8* stream, int length) {
     NextSample += count;
 }
 
-} // namespace
-
-namespace {
-
 // The host's sound libraries report every device they fail to find on stderr, which is
 // the player's terminal; while they look, that goes nowhere.
 struct QuietStderr {

@@ -15,7 +15,6 @@ void SdlMarkPictureChanged();
 void SdlHandleWindowEvent(const SDL_Event& event);
 void SdlHandleMouseEvent(const SDL_Event& event);
 void SdlToggleFullScreen();
-bool SdlWindowSeen();            // graphics mode was entered at least once
 void SdlCloseWindow();
 
 void SdlAudioOpen();

@@ -21,7 +21,6 @@ SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 std::vector<uint32_t> Pixels(size_t(PictureWidth) * PictureHeight);
 bool Shown = false;
-bool Seen = false;
 bool Changed = true;
 uint64_t LastPresentUs = 0;
 uint16_t Buttons = 0;
@@ -87,7 +86,6 @@ void OpenWindow() {
                                 PictureWidth, PictureHeight);
     SDL_ShowCursor(SDL_DISABLE);     // the emulated pointer is drawn into the picture
     Shown = true;
-    Seen = true;
     Changed = true;
 }
 
@@ -128,8 +126,6 @@ uint64_t SdlLastPresentUs() { return LastPresentUs; }
 bool SdlPictureWaiting() { return Changed && Window && Shown; }
 
 void SdlMarkPictureChanged() { Changed = true; }
-
-bool SdlWindowSeen() { return Seen; }
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
