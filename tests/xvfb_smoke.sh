@@ -48,13 +48,13 @@ for _ in 1 2 3 4; do
     sleep 1.5
     press x
 done
-sleep 2
-press k
-# The exit screen fades in, then any key ends its animation.
-for _ in $(seq 20); do
+# "k" chooses the menu's last entry, and any key ends the exit animation after it. On a
+# loaded machine the menu may still be fading in (keys are dropped then), so "k" is
+# pressed again until the game has gone.
+for _ in $(seq 30); do
     sleep 1
     kill -0 "$game_pid" 2>/dev/null || break
-    press x
+    press k
 done
 check_end "the menu's last entry"
 
