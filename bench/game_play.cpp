@@ -9,7 +9,7 @@
 
 #include "bench/runner_timing.h"
 #include "records/level_set.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/timer.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 
 uint16_t LoopsPerMs = 0;
 

@@ -3,7 +3,7 @@
 
 #include "devices/delay.h"
 #include "platform/speaker.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 
 void Tone(uint16_t divisor, uint16_t ms) {
     if (Settings[4] != 0) {

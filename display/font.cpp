@@ -3,7 +3,7 @@
 #include "display/font.h"
 
 #include "display/planar.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 
 namespace {
 constexpr uint16_t GlyphRows = 14;
@@ -52,4 +52,8 @@ void DrawText(uint16_t x, uint16_t y, const std::string& text, uint8_t colours, 
 void DrawMessage(uint16_t x, uint16_t y, uint16_t n, uint8_t colours, uint8_t scale, bool centre) {
     if (n == 0) return;
     DrawString(x, y, GetMessage(n), colours, scale, centre);
+}
+
+void DrawDialogText(uint16_t y, uint16_t n, uint8_t colours) {
+    DrawText(0, y, GetDialogText(n), colours, 1, true);
 }

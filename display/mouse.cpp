@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/mouse_driver.h"
-#include "shell/program.h"
+#include "base/program_values.h"
 
 bool PointerVisible = false;
 

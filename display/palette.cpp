@@ -6,7 +6,7 @@
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "platform/vga.h"
-#include "shell/program.h"
+#include "base/program_values.h"
 
 // Pixel value p is shown through colour register p + 1; register 0, the border, stays.
 uint8_t TargetPalette[48] = {

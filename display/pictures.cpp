@@ -7,8 +7,9 @@
 #include "display/planar.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "base/texts.h"
+#include "base/data_files.h"
+#include "base/program_values.h"
 
 uint8_t* LibraryChunk[LibraryChunkCount] = {};
 uint32_t LibraryLength = 0;

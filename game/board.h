@@ -3,10 +3,8 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint8_t CellFloor = 0, CellDot = 1, CellBigDot = 2, CellTenPoints = 3;
-constexpr uint8_t CellWall = 4, CellOtherWall = 5, CellPlayerPassage = 6;
-constexpr uint16_t BoardLeft = 8, BoardTop = 40, CellSize = 24;
-constexpr uint16_t BoardColumns = 26, BoardRows = 18;
+#include "base/board_geometry.h"
+
 
 uint8_t CellAt(uint16_t x, uint16_t y);
 void SetCell(uint16_t x, uint16_t y, uint8_t code);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int16_t DirLeft = 1, DirRight = 2, DirUp = 3, DirDown = 4;
+#include "base/board_geometry.h"
 
 // Index 0 of the pursuer arrays is unused: pursuers are numbered 1 to 4.
 struct GameStateRecord {

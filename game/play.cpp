@@ -14,8 +14,8 @@
 #include "records/high_scores.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
-#include "shell/random.h"
-#include "shell/settings.h"
+#include "base/random.h"
+#include "base/settings.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -91,9 +91,9 @@ void StartLevel(Round& round) {
     round.Harmless = 0;
     round.EffectTimer = 0;
     round.DotsLeft = CountDots();
-    DrawNumber(78, 12, g.CurrentLevel, 3);
-    DrawNumber(181, 12, round.DotsLeft, 3);
-    DrawNumber(315, 12, CurrentLevelSetHeader.Scores[0].Score, 6);
+    DrawNumber(StatusLevelX, StatusTextY, g.CurrentLevel, 3);
+    DrawNumber(StatusDotsX, StatusTextY, round.DotsLeft, 3);
+    DrawNumber(StatusBestX, StatusTextY, CurrentLevelSetHeader.Scores[0].Score, 6);
     round.LevelPending = false;
     round.LifePending = true;
     round.IdleFrame = 18;
@@ -216,9 +216,9 @@ void PlayerOnCell(Round& round) {
     if (code == CellDot || code == CellBigDot || code == CellTenPoints) {
         int points = code == CellDot ? 1 : code == CellBigDot ? 5 : 10;
         g.Score = AddToScore(g.Score, points);
-        DrawNumber(433, 12, g.Score, 6);
+        DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
         if (round.DotsLeft > 0 && code != CellTenPoints) --round.DotsLeft;
-        DrawNumber(181, 12, round.DotsLeft, 3);
+        DrawNumber(StatusDotsX, StatusTextY, round.DotsLeft, 3);
         SetCell(uint16_t(g.PlayerX), uint16_t(g.PlayerY), CellFloor);
         // Tile 0 into the player's saved background, so the eaten dot does not come back
         // when the player walks on.
@@ -371,7 +371,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
         g.Lives = LivesForDifficulty(g.Difficulty);
         if (!singleLevel) g.CurrentLevel = 1;
     }
-    DrawNumber(433, 12, g.Score, 6);
+    DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
     DrawLives(g.Lives);
     round.Step = StepForSpeed(Settings[0]);
     round.PassesPerFrame = uint16_t(6 + (Settings[1] != 0 ? 50 - Settings[2] : 0));

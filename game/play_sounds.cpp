@@ -3,7 +3,7 @@
 
 #include "devices/delay.h"
 #include "devices/sound.h"
-#include "shell/random.h"
+#include "base/random.h"
 
 void SoundEat() {
     for (int k = 0; k < 2; ++k) Tone(uint16_t(100 * (Random(9) + 1) + 100), 2);

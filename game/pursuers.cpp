@@ -5,7 +5,7 @@
 #include "game/board.h"
 #include "game/game_state.h"
 #include "records/level_set.h"
-#include "shell/random.h"
+#include "base/random.h"
 
 namespace {
 
@@ -50,10 +50,6 @@ uint8_t FrameForDir(int16_t dir, bool isPlayer) {
     if (isPlayer) return uint8_t(2 * dir + 2);
     if (dir == DirRight || dir == DirDown) return 2;
     return 0;
-}
-
-bool IsCellCorner(int16_t x, int16_t y) {
-    return x > 7 && x < 609 && y > 39 && y < 449 && (x - 8) % 24 == 0 && (y - 40) % 24 == 0;
 }
 
 namespace {

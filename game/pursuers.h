@@ -3,10 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "base/board_geometry.h"
+
 bool TryMove(int16_t& x, int16_t& y, int16_t& dir, int16_t wanted, bool isPlayer);
 void NextDir(int16_t& dir);
 uint8_t FrameForDir(int16_t dir, bool isPlayer);
-bool IsCellCorner(int16_t x, int16_t y);
 void RandomiseStarts();
 bool IsClearOfFigures(int16_t x, int16_t y);
 void ChoosePursuerDir(uint8_t i);

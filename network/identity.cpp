@@ -5,8 +5,8 @@
 
 #include "platform/dos.h"
 #include "platform/net_shell.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "base/texts.h"
+#include "base/program_values.h"
 
 std::string UserId;
 bool NetWarePresent = false;

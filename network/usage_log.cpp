@@ -3,9 +3,10 @@
 
 #include "network/identity.h"
 #include "platform/dos.h"
-#include "shell/messages.h"
-#include "shell/program.h"
-#include "shell/strings.h"
+#include "base/texts.h"
+#include "base/data_files.h"
+#include "base/program_values.h"
+#include "base/strings.h"
 
 namespace {
 constexpr uint16_t LogFileMessage = 70;

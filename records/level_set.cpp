@@ -4,12 +4,13 @@
 
 #include <cstring>
 
+#include "base/board_geometry.h"
 #include "game/game_state.h"
-#include "game/pursuers.h"
 #include "platform/dos.h"
-#include "shell/messages.h"
-#include "shell/program.h"
-#include "shell/strings.h"
+#include "base/texts.h"
+#include "base/data_files.h"
+#include "base/program_values.h"
+#include "base/strings.h"
 #include "widgets/message_box.h"
 
 LevelRecord CurrentLevelRecord;
@@ -49,13 +50,6 @@ uint8_t LevelCountForSize(int32_t fileSize) {
     if (fileSize < int32_t(LevelRecordSize)) return 0;
     int32_t records = fileSize / LevelRecordSize - 1;
     return uint8_t(records > 255 ? 255 : records);
-}
-
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':') return false;
-    return true;
 }
 
 void SanitiseLevel(LevelRecord& level) {

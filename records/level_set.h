@@ -91,6 +91,3 @@ bool LoadLevel(uint8_t n);
 uint8_t LevelCountForSize(int32_t fileSize);
 // Makes a level's grid and starts safe, as LoadLevel does after reading it.
 void SanitiseLevel(LevelRecord& level);
-// True for a name that stays inside the program's directory: not empty, no '/', '\\' or
-// ':', not "." or "..", no control characters.
-bool IsPlainFileName(const std::string& name);

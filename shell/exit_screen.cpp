@@ -1,5 +1,7 @@
 // The last thing the program shows: the text screen with the exit banner and a notice.
-#include "shell/messages.h"
+#include "shell/exit_screen.h"
+
+#include "base/texts.h"
 
 #include "platform/vga.h"
 

@@ -8,7 +8,7 @@
 #include "display/palette.h"
 #include "display/pictures.h"
 #include "display/sprites.h"
-#include "shell/random.h"
+#include "base/random.h"
 
 namespace {
 constexpr uint16_t WalkY = 392;

@@ -15,7 +15,7 @@
 #include "records/level_set.h"
 #include "records/saved_games.h"
 #include "shell/information.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/settings_screen.h"
 #include "widgets/panels.h"
 

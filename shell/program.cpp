@@ -1,4 +1,4 @@
-// Start-up, the end of a run and the file opens every data file goes through.
+// Start-up and the end of a run.
 #include "shell/program.h"
 
 #include <cstring>
@@ -14,23 +14,17 @@
 #include "network/identity.h"
 #include "network/usage_log.h"
 #include "records/level_set.h"
+#include "base/data_files.h"
+#include "shell/exit_screen.h"
 #include "platform/dos.h"
-#include "shell/messages.h"
-#include "shell/settings.h"
+#include "base/texts.h"
+#include "base/settings.h"
 
-std::string ProgramDir;
-std::string LevelSetName;
-std::string UserName;
-bool OnNetworkDrive = false;
-bool IsSupervisor = false;
-bool MousePresent = false;
-uint8_t ExitCode = 0;
 uint8_t MenuSelection = 1;
 
 namespace {
 constexpr uint16_t DefaultLevelSetMessage = 74, RunMarkerMessage = 78;
 constexpr uint16_t RequiredFilesBase = 73;   // + 1 to 3: the level set, the pictures, the read-me
-constexpr size_t LevelSetNameLength = 12;
 
 int RunMarkerFile = -1;      // held open for reading for the whole run on a network drive
 bool StartLogged = false, EndLogged = false, Ended = false;
@@ -73,26 +67,6 @@ void SetInitialValues() {
 }
 
 } // namespace
-
-int OpenRetrying(const std::string& name, uint8_t mode) {
-    // Names come from the texts, from files and from the user: none may lead out of the
-    // program's directory.
-    if (!IsPlainFileName(name)) return -1;
-    // A file locked by another station fails with 162 until it is let go; the platform
-    // pauses a little on each such failure, so the retry does not burn the processor.
-    for (;;) {
-        int handle = DosOpen(ProgramDir + name, mode);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
-    }
-}
-
-int CreateRetrying(const std::string& name) {
-    if (!IsPlainFileName(name)) return -1;
-    for (;;) {
-        int handle = DosCreate(ProgramDir + name);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
-    }
-}
 
 std::string GetProgramDir() {
     return DosProgramDir();

@@ -1,22 +1,11 @@
-// The program's spine: start-up, main menu, exit; the program-wide values it owns.
+// The program's spine: start-up, main menu, exit.
 #pragma once
 #include <cstdint>
 #include <string>
 
-extern std::string ProgramDir;      // the program's directory, ending with '/'
-extern std::string LevelSetName;    // at most 12 characters
-extern std::string UserName;        // at most 47 characters
-extern bool OnNetworkDrive;
-extern bool IsSupervisor;
-extern bool MousePresent;
-extern uint8_t ExitCode;            // 0 normal end, 1 no memory, 2 a data file missing
-extern uint8_t MenuSelection;       // 1 to 10
+#include "base/program_values.h"
 
-// Opens ProgramDir + name with DOS access mode 0, 1 or 2, repeating the open while it
-// fails with error 162; a handle, or -1 (DosLastError() tells why).
-int OpenRetrying(const std::string& name, uint8_t mode);
-// The same for a create (or truncate) of ProgramDir + name.
-int CreateRetrying(const std::string& name);
+extern uint8_t MenuSelection;       // 1 to 10
 
 constexpr uint8_t MenuEntries = 10;
 constexpr uint8_t HiddenMenuEntry = 11;   // the usage-log viewer, Ctrl+F11 for supervisors

@@ -8,7 +8,7 @@
 #include "devices/delay.h"
 #include "devices/sound.h"
 #include "platform/headless/headless.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 
 namespace {
 // Whether any sample of the speaker from byte offset `from` on is not silent.

@@ -10,7 +10,7 @@
 #include "game/game_state.h"
 #include "game/play.h"
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 #include "tests/game_support.h"
 
 namespace {

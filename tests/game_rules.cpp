@@ -12,7 +12,7 @@
 #include "game/play.h"
 #include "game/pursuers.h"
 #include "records/level_set.h"
-#include "shell/random.h"
+#include "base/random.h"
 
 namespace {
 

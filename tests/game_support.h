@@ -13,7 +13,7 @@
 #include "display/font.h"
 #include "game/game_state.h"
 #include "records/level_set.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "tests/test_support.h"
 
 // ---- level sets ----

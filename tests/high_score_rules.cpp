@@ -7,7 +7,7 @@
 
 #include "records/high_scores.h"
 #include "records/level_set.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 
 namespace {
 

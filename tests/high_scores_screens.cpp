@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/strings.h"
+#include "base/strings.h"
 #include "tests/game_support.h"
 
 namespace {

@@ -11,10 +11,11 @@
 #include "game/game_state.h"
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
+#include "base/data_files.h"
 #include "records/level_set.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 #include "tests/test_support.h"
 #include "tests/widgets_support.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "tests/widgets_support.h"
 #include "widgets/message_box.h"
 

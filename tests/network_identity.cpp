@@ -6,7 +6,7 @@
 
 #include "network/identity.h"
 #include "platform/headless/headless.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "network/identity.h"
 #include "network/usage_log.h"
 #include "platform/headless/headless.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
-#include "shell/strings.h"
+#include "base/strings.h"
 #include "tests/test_support.h"
 
 namespace {

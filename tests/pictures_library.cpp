@@ -9,7 +9,7 @@
 #include "display/planar.h"
 #include "platform/observe.h"
 #include "platform/vga.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
 #include "tests/test_support.h"
 

@@ -10,9 +10,9 @@
 
 #include "game/game_state.h"
 #include "records/level_set.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -9,7 +9,8 @@
 
 #include "platform/codepage.h"
 #include "platform/observe.h"
-#include "shell/messages.h"
+#include "base/texts.h"
+#include "shell/exit_screen.h"
 
 namespace {
 

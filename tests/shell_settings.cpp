@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/headless/headless.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/observe.h"
 #include "platform/vga.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "shell/program.h"
 #include "tests/test_support.h"
 

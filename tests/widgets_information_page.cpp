@@ -5,7 +5,7 @@
 
 #include "display/palette.h"
 #include "shell/information.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "tests/widgets_support.h"
 
 TEST(InformationPage, ShownUntilAKeyNotAClick) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/font.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "tests/widgets_support.h"
 #include "widgets/panels.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/font.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "tests/widgets_support.h"
 #include "widgets/sliders.h"
 

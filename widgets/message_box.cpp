@@ -9,7 +9,7 @@
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 #include "widgets/panels.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
-#include "shell/messages.h"
+#include "base/texts.h"
 
 void DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t light, uint8_t dark, uint8_t n) {
     for (uint16_t i = 0; i < n; ++i) {

@@ -1,5 +1,5 @@
 // A linear congruential generator; the high bits of its state give the draws.
-#include "shell/random.h"
+#include "base/random.h"
 
 #include "platform/timer.h"
 

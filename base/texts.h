@@ -1,5 +1,5 @@
 // The scrambled text tables (message catalogue, dialog texts, exit notices), the exit
-// banner and the start-up notice; lookups by number; the exit screen.
+// banner and the start-up notice; the scrambler and the lookups by number.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,9 +28,4 @@ std::string GetMessage(uint16_t n);
 const uint8_t* MessageAddress(uint16_t n);
 uint8_t DialogTextLength(uint16_t n);
 std::string GetDialogText(uint16_t n);
-// Dialog text n centred at y, shadowed style scale 1, in the given colour byte.
-void DrawDialogText(uint16_t y, uint16_t n, uint8_t colours);
 std::string GetExitNotice(uint8_t code);
-
-// Text mode, the banner in row 0, exit notice code in row 1, cursor at row 2.
-void ShowExitScreen(uint8_t code);

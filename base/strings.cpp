@@ -1,5 +1,5 @@
 // Length-prefixed string fields.
-#include "shell/strings.h"
+#include "base/strings.h"
 
 #include <cstring>
 

@@ -1,7 +1,5 @@
 // The text tables: the scrambler, descrambling at start-up and the lookups by number.
-#include "shell/messages.h"
-
-#include "display/font.h"
+#include "base/texts.h"
 
 namespace {
 
@@ -58,10 +56,6 @@ uint8_t DialogTextLength(uint16_t n) {
 
 std::string GetDialogText(uint16_t n) {
     return StringAt(DialogTextTable, DialogTextTableSize, SkipStrings(DialogTextTable, DialogTextTableSize, n));
-}
-
-void DrawDialogText(uint16_t y, uint16_t n, uint8_t colours) {
-    DrawText(0, y, GetDialogText(n), colours, 1, true);
 }
 
 std::string GetExitNotice(uint8_t code) {

@@ -1,9 +1,10 @@
 // The six settings bytes and the settings file beside the program.
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include "platform/dos.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "base/texts.h"
+#include "base/data_files.h"
+#include "base/program_values.h"
 
 uint8_t Settings[6] = {};
 
