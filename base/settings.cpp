@@ -9,7 +9,6 @@
 uint8_t Settings[6] = {};
 
 namespace {
-constexpr uint16_t SettingsFileMessage = 77;
 const uint8_t DefaultSettings[6] = {1, 0, 100, 2, 1, 0};
 
 // The new contents are written beside the old file first, so a failed write never
@@ -21,7 +20,7 @@ std::string TemporaryName(const std::string& name) {
 } // namespace
 
 void ReadSettings() {
-    int file = OpenRetrying(GetMessage(SettingsFileMessage), 0);
+    int file = OpenRetrying(GetMessage(MsgSettingsFile), 0);
     if (file >= 0) {
         // A shorter file leaves the remaining bytes as they were.
         DosRead(file, Settings, sizeof Settings);
@@ -35,7 +34,7 @@ void ReadSettings() {
 }
 
 bool WriteSettings() {
-    const std::string name = GetMessage(SettingsFileMessage);
+    const std::string name = GetMessage(MsgSettingsFile);
     const std::string temporary = TemporaryName(name);
     int file = CreateRetrying(temporary);
     if (file < 0) return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text_names.h"
+
 constexpr uint16_t MessageCatalogueSize = 3864;
 constexpr uint16_t DialogTextTableSize = 609;
 constexpr uint16_t ExitNoticeTableSize = 76;

@@ -16,7 +16,6 @@ uint32_t LibraryLength = 0;
 
 namespace {
 
-constexpr uint16_t LibraryFileMessage = 75;
 
 // Where the stream's bytes run out, reading stops; the caller draws nothing further.
 bool StreamByte(uint32_t position, uint8_t& value) {
@@ -78,7 +77,7 @@ void ReleasePictureLibrary() {
 
 bool LoadPictureLibrary() {
     ReleasePictureLibrary();
-    int file = OpenRetrying(GetMessage(LibraryFileMessage), 0);
+    int file = OpenRetrying(GetMessage(MsgPictureLibraryFile), 0);
     if (file < 0) {
         ExitCode = 2;
         return false;

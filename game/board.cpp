@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/texts.h"
 #include "display/font.h"
 #include "display/pictures.h"
 #include "display/planar.h"
@@ -32,10 +33,10 @@ struct StatusField {
     uint16_t label;
 };
 const StatusField StatusFields[4] = {
-    {6, 112, 72, 107, 24},
-    {118, 215, 175, 210, 44},
-    {221, 373, 309, 368, 46},
-    {379, 491, 427, 486, 47},
+    {6, 112, 72, 107, MsgLevelLabel},
+    {118, 215, 175, 210, MsgStatusDots},
+    {221, 373, 309, 368, MsgStatusBest},
+    {379, 491, 427, 486, MsgStatusScore},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The play loop: one game from its first level to its end, frame by frame.
 #include "game/play.h"
 
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/mouse.h"
@@ -126,7 +127,7 @@ void StartLife(Round& round) {
     Delay(500);
     SaveRect(240, 224, 400, 291, RectSaveHighBase, true);
     for (uint8_t i = 0; i < 3; ++i) {
-        Banner(160, uint16_t(90 + i), false);
+        Banner(160, uint16_t(MsgBannerReady + i), false);
         SoundReady(i);
         WaitKey(1200);
     }
@@ -228,10 +229,10 @@ void PlayerOnCell(Round& round) {
     if (round.DotsLeft == 0) {
         if (!round.singleLevel) {
             ++g.CurrentLevel;
-            Banner(272, 94, true);
+            Banner(272, MsgBannerLevelComplete, true);
         } else {
             g.Score = 0;
-            Banner(288, 95, true);
+            Banner(288, MsgBannerSingleLevelComplete, true);
         }
         round.LevelPending = true;
         Delay(200);
@@ -310,7 +311,7 @@ void BonusItems(Round& round) {
 
 void EndOfGame(const Round& round) {
     GameStateRecord& g = GameState;
-    Banner(240, 93, true);
+    Banner(240, MsgBannerGameOver, true);
     GameInProgress = false;
     SoundGameOver();
     if (!round.singleLevel) {
@@ -355,7 +356,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
         FadePalette(1);
     }
     if (GameInProgress && !ResumeGame) {
-        if (MessageBox(11, 0)) {
+        if (MessageBox(DlgNewGameQuestion, 0)) {
             GameInProgress = false;
             ResumeGame = false;
         } else {
@@ -436,7 +437,7 @@ void PlayChosenLevel() {
     UseArrowPointer();
     ScreenTransition(1);
     bool ok = true;
-    if (GameInProgress) ok = MessageBox(11, 0);
+    if (GameInProgress) ok = MessageBox(DlgNewGameQuestion, 0);
     if (ok && LevelFileDialog(3)) {
         SetPointerVisible(false);
         GameInProgress = false;

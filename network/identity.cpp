@@ -12,7 +12,6 @@ std::string UserId;
 bool NetWarePresent = false;
 
 namespace {
-constexpr uint8_t NoUserMessage = 40, DigitsMessage = 36;
 constexpr uint8_t ConnectionInformation = 0x16, AccessLevel = 0x46;
 constexpr size_t ObjectNameField = 48;
 
@@ -30,7 +29,7 @@ std::string GetNetworkUserName() {
     NetWarePresent = false;
     UserId.clear();
     uint8_t connection = NetConnectionNumber();
-    if (connection == 0) return GetMessage(NoUserMessage);
+    if (connection == 0) return GetMessage(MsgLocalPlayer);
 
     // Request: length 2, sub-function, connection. Reply: room 62, object ID high byte
     // first at 2, object type at 6, the zero-terminated name in the 48 bytes at 8.
@@ -39,12 +38,12 @@ std::string GetNetworkUserName() {
     reply[0] = 62;
     reply[1] = 0;
     std::memset(reply + 8, 0, ObjectNameField);
-    if (NetWareRequest(request, reply) != 0) return GetMessage(NoUserMessage);
+    if (NetWareRequest(request, reply) != 0) return GetMessage(MsgLocalPlayer);
 
     std::string name;
     for (size_t i = 0; i < UserNameLength && reply[8 + i] != 0; ++i) name += char(reply[8 + i]);
 
-    const std::string digits = GetMessage(DigitsMessage);
+    const std::string digits = GetMessage(MsgIdentifierDigits);
     auto digit = [&](unsigned v) { return v < digits.size() ? digits[v] : '0'; };
     for (int i = 0; i < 4; ++i) {
         UserId += digit(reply[2 + i] >> 4);

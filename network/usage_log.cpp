@@ -9,12 +9,11 @@
 #include "base/strings.h"
 
 namespace {
-constexpr uint16_t LogFileMessage = 70;
 }
 
 void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
-    const std::string name = GetMessage(LogFileMessage);
+    const std::string name = GetMessage(MsgUsageLogFile);
     int file = OpenRetrying(name, 1);
     // Only a log that is not there yet is created: creating empties a file, and a log
     // that exists but cannot be opened just now must not lose its records.

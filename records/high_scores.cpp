@@ -78,7 +78,7 @@ std::string HighScoreRowText(const HighScoreEntry& row) {
     uint8_t difficulty = row.Difficulty > 3 ? 3 : row.Difficulty;
     return PadRight(FieldText(row.Name, ScoreNameLength), ScoreNameLength) + "  " +
            RightAligned(row.Score, 6) + "  " + RightAligned(row.LevelReached, 3) + "  " +
-           PadRight(GetMessage(uint16_t(100 + difficulty)), 10);
+           PadRight(GetMessage(uint16_t(MsgValueNames + difficulty)), 10);
 }
 
 void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
@@ -99,9 +99,9 @@ void EnterHighScore() {
     FillRect(124, 196, 515, 209, 2);
     DrawFrame(123, 195, 516, 316, 8, 8, 1);
     DrawHLine(123, 210, 516 - 123, 8);
-    DrawMessage(0, 195, 105, 0x2F, 1, true);
-    DrawMessage(0, 226, 106, 0x78, 1, true);
-    DrawMessage(135, 258, 107, 0x78, 1, false);
+    DrawMessage(0, 195, MsgNewHighScore, 0x2F, 1, true);
+    DrawMessage(0, 226, MsgAmongBestTen, 0x78, 1, true);
+    DrawMessage(135, 258, MsgNamePrompt, 0x78, 1, false);
     DrawPanel(241, 256, 499, 274, 8, 15, 7, 1);
     DrawGlyphButton(368, 290, GlyphTick, 11, 0xF0, true, true);
     DrawGlyphButton(248, 290, GlyphCross, 11, 0xF0, true, true);
@@ -156,13 +156,13 @@ void ShowHighScores() {
     DrawPicture(560, 328, 3, 0);
 
     bool ok = ReadLevelSetHeader();
-    DrawMessage(0, 30, 20, 0xA2, 2, true);
-    DrawMessage(0, 364, 38, 0xF2, 1, true);
-    DrawMessage(0, 386, 39, 0xF6, 2, true);
-    DrawMessage(156, 103, 96, 0x07, 1, false);
-    DrawMessage(372, 103, 47, 0x07, 1, false);
-    DrawMessage(435, 103, 98, 0x07, 1, false);
-    DrawMessage(484, 103, 99, 0x07, 1, false);
+    DrawMessage(0, 30, MsgHallOfFame, 0xA2, 2, true);
+    DrawMessage(0, 364, MsgBestTenOfSet, 0xF2, 1, true);
+    DrawMessage(0, 386, MsgGoodLuck, 0xF6, 2, true);
+    DrawMessage(156, 103, MsgColumnName, 0x07, 1, false);
+    DrawMessage(372, 103, MsgStatusScore, 0x07, 1, false);
+    DrawMessage(435, 103, MsgColumnLevel, 0x07, 1, false);
+    DrawMessage(484, 103, MsgColumnDifficulty, 0x07, 1, false);
     const HighScoreEntry* rows = CurrentLevelSetHeader.Scores;
     if (ok)
         for (int i = 0; i < 10; ++i)
@@ -187,7 +187,7 @@ void ShowHighScores() {
         SetDacColour(2, 0, 0, v);
         Delay(30);
     }
-    if (!ok) MessageBox(6, 1);
+    if (!ok) MessageBox(DlgScoresUnreadable, 1);
 
     bool userView = false;
     uint8_t tick = 0;

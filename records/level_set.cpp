@@ -18,8 +18,6 @@ LevelSetHeader CurrentLevelSetHeader;
 
 namespace {
 
-constexpr uint16_t DialogLevelUnreadable = 4;
-constexpr uint16_t FreshTitleMessage = 49, FreshUserMessage = 40, FreshNameMessage = 79;
 
 // Opens the current set (a name that would reach outside the program's directory is
 // refused by the open itself, as if the file could not be opened).
@@ -78,7 +76,7 @@ bool ReadLevelSetHeader() {
 
 bool HasLevelSetSignature(const LevelSetHeader& header) {
     // The exact string, length included: the stored length byte must match too.
-    const std::string signature = GetMessage(21);
+    const std::string signature = GetMessage(MsgLevelSetSignature);
     const uint8_t* field = header.Signature;
     return field[0] == signature.size() && signature.size() <= SignatureLength &&
            std::memcmp(field + 1, signature.data(), signature.size()) == 0;
@@ -99,13 +97,13 @@ bool WriteLevelSetHeader() {
 void InitLevelSetHeader() {
     LevelSetHeader& header = CurrentLevelSetHeader;
     std::memset(&header, 0, sizeof header);
-    SetFieldText(header.Signature, SignatureLength, GetMessage(21));
-    SetFieldText(header.Title, TitleLength, GetMessage(FreshTitleMessage));
+    SetFieldText(header.Signature, SignatureLength, GetMessage(MsgLevelSetSignature));
+    SetFieldText(header.Title, TitleLength, GetMessage(MsgFreshSetTitle));
     for (int i = 1; i <= 10; ++i) {
         HighScoreEntry& row = header.Scores[i - 1];
-        SetFieldText(row.Name, ScoreNameLength, GetMessage(uint16_t(FreshNameMessage + i)));
+        SetFieldText(row.Name, ScoreNameLength, GetMessage(uint16_t(MsgFirstFreshName + i - 1)));
         row.Score = 1100 - 100 * i;
-        SetFieldText(row.User, ScoreUserLength, GetMessage(FreshUserMessage));
+        SetFieldText(row.User, ScoreUserLength, GetMessage(MsgLocalPlayer));
         row.LevelReached = uint8_t(11 - i);
         row.Difficulty = 1;
     }
@@ -113,7 +111,7 @@ void InitLevelSetHeader() {
 
 bool LoadLevel(uint8_t n) {
     bool ok = LoadLevelRecord(n);
-    if (!ok) MessageBox(DialogLevelUnreadable, 1);
+    if (!ok) MessageBox(DlgLevelUnreadable, 1);
     // The diskette motor-off counter of the PC has no counterpart here.
     return ok;
 }

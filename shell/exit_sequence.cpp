@@ -2,6 +2,7 @@
 // fro along the bottom until a key or a click.
 #include "shell/program.h"
 
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
@@ -41,20 +42,20 @@ void ExitSequence() {
     ScreenTransition(0);
     FlushKeyboard();
 
-    DrawMessage(0, 428, 50, 0xE6, 1, true);
-    DrawMessage(0, 448, 51, 0x39, 1, true);
-    DrawMessage(0, 464, 53, 0x39, 1, true);
-    DrawMessage(0, 0, 54, 0xF7, 2, true);
+    DrawMessage(0, 428, MsgExitNoteFree, 0xE6, 1, true);
+    DrawMessage(0, 448, MsgExitNoteNetwork, 0x39, 1, true);
+    DrawMessage(0, 464, MsgExitNoteEditor, 0x39, 1, true);
+    DrawMessage(0, 0, MsgExitHowToPlay, 0xF7, 2, true);
     for (uint16_t i = 0; i < 6; ++i) {
         uint16_t y = uint16_t(36 + 32 * i);
-        DrawMessage(0, y, uint16_t(55 + 2 * i), 0xA2, 2, false);
-        DrawMessage(216, y, uint16_t(56 + 2 * i), 0xB3, 2, false);
+        DrawMessage(0, y, uint16_t(MsgExitFirstKey + 2 * i), 0xA2, 2, false);
+        DrawMessage(216, y, uint16_t(MsgExitFirstRule + 2 * i), 0xB3, 2, false);
     }
     SetPaletteEntry(5, 0, 0, 0, 0);
     DrawPicture(160, 240, 4, 15);
-    DrawMessage(0, 304, 37, 0x0C, 1, true);
-    DrawMessage(0, 324, 39, 0xFE, 2, true);
-    DrawMessage(0, 360, 124, 0x0A, 1, true);
+    DrawMessage(0, 304, MsgThanksForPlaying, 0x0C, 1, true);
+    DrawMessage(0, 324, MsgGoodLuck, 0xFE, 2, true);
+    DrawMessage(0, 360, MsgExitAnyKey, 0x0A, 1, true);
     FadePalette(1);
 
     ExitAnimation();

@@ -2,6 +2,7 @@
 // dispatch to the screens behind its entries.
 #include "shell/program.h"
 
+#include "base/texts.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
 #include "display/mouse.h"
@@ -21,14 +22,12 @@
 
 namespace {
 
-constexpr uint16_t FirstEntryMessage = 9;     // entry k shows message 9 + k
-constexpr uint16_t FooterMessage = 9;
 constexpr uint8_t MenuBackground = 5;
 
 uint16_t EntryY(uint8_t entry) { return uint16_t(214 + 20 * entry); }
 
 void DrawEntry(uint8_t entry, bool highlighted) {
-    DrawMenuEntry(EntryY(entry), uint16_t(FirstEntryMessage + entry), highlighted);
+    DrawMenuEntry(EntryY(entry), uint16_t(MsgMenuFirstEntry - 1 + entry), highlighted);
 }
 
 // The hot keys of the entries; entry 4 has none, Escape ends like K.
@@ -92,13 +91,13 @@ void DrawMainMenu() {
     DrawPanel(0, 0, 639, 479, 15, 8, MenuBackground, 1);
     DrawFrame(5, 5, 634, 474, 0, 0, 1);
     for (const Picture& p : MenuPictures) DrawPicture(p.x, p.y, p.n, 15);
-    DrawMessage(0, 453, FooterMessage, 0x0E, 1, true);
+    DrawMessage(0, 453, MsgMenuFooter, 0x0E, 1, true);
     // Olive while the menu is shown; the entry is given back before any other screen.
     SetPaletteEntry(MenuBackground, 24, 32, 0, 0);
     DrawPanel(200, 218, 439, 442, 8, 15, 7, 1);
     DrawFrame(195, 213, 444, 447, 0, 0, 1);
     for (uint8_t k = 1; k <= MenuEntries; ++k)
-        DrawMessage(0, EntryY(k), uint16_t(FirstEntryMessage + k), 0x78, 1, true);
+        DrawMessage(0, EntryY(k), uint16_t(MsgMenuFirstEntry - 1 + k), 0x78, 1, true);
     DrawEntry(MenuSelection, true);
     ScreenTransition(1);
     FlushKeyboard();

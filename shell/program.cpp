@@ -23,14 +23,12 @@
 uint8_t MenuSelection = 1;
 
 namespace {
-constexpr uint16_t DefaultLevelSetMessage = 74, RunMarkerMessage = 78;
-constexpr uint16_t RequiredFilesBase = 73;   // + 1 to 3: the level set, the pictures, the read-me
 
 int RunMarkerFile = -1;      // held open for reading for the whole run on a network drive
 bool StartLogged = false, EndLogged = false, Ended = false;
 
 void OpenRunMarker() {
-    const std::string name = GetMessage(RunMarkerMessage);
+    const std::string name = GetMessage(MsgRunMarkerFile);
     RunMarkerFile = OpenRetrying(name, 0);
     if (RunMarkerFile >= 0) return;
     int created = DosCreate(ProgramDir + name);
@@ -41,10 +39,10 @@ void OpenRunMarker() {
 void TitleScreens() {
     DrawPicture(232, 152, 1, 8);
     DrawPicture(228, 148, 1, 14);
-    DrawMessage(0, 60, 1, 0xE6, 3, true);
-    DrawMessage(0, 370, 2, 0xF7, 3, true);
+    DrawMessage(0, 60, MsgTitleWelcome, 0xE6, 3, true);
+    DrawMessage(0, 370, MsgTitleChase, 0xF7, 3, true);
     ShowSplash(7000);
-    DrawMessage(0, 219, 7, 0xF7, 3, true);
+    DrawMessage(0, 219, MsgTitleGoal, 0xF7, 3, true);
     ShowSplash(2500);
 }
 
@@ -74,8 +72,8 @@ std::string GetProgramDir() {
 
 bool CheckRequiredFiles() {
     bool allThere = true;
-    for (uint16_t i = 1; i <= 3; ++i) {
-        int file = OpenRetrying(GetMessage(uint16_t(RequiredFilesBase + i)), 0);
+    for (uint16_t n : {MsgDefaultLevelSetFile, MsgPictureLibraryFile, MsgReadmeFile}) {
+        int file = OpenRetrying(GetMessage(n), 0);
         if (file >= 0) DosClose(file);
         else allThere = false;
     }
@@ -107,7 +105,7 @@ void RunProgram() {
     ProgramDir = GetProgramDir();
     PrintStartupNotice();
     DescrambleTexts();
-    LevelSetName = GetMessage(DefaultLevelSetMessage).substr(0, LevelSetNameLength);
+    LevelSetName = GetMessage(MsgDefaultLevelSetFile).substr(0, LevelSetNameLength);
     ExitCode = 0;
     if (!CheckRequiredFiles() || !LoadPictureLibrary()) {
         End();

@@ -24,7 +24,7 @@ std::vector<std::pair<int, std::string>> ReadSourceInOrder(const std::string& na
         size_t tab = line.find('\t');
         std::string bytes;
         EXPECT_TRUE(Utf8ToCodePage(line.substr(tab + 1), bytes)) << line;
-        texts.emplace_back(std::stoi(line.substr(0, tab), nullptr, base), bytes);
+        texts.emplace_back(std::stoi(line.substr(0, tab), nullptr, base), bytes);   // a name after the number is passed over
     }
     return texts;
 }

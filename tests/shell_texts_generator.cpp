@@ -18,7 +18,7 @@ std::string Generator() { return std::string(BLUDISTE_GAME_DIR) + "/../make_text
 // end of the file) becomes line; an empty line deletes it.
 struct Edit { const char* file; std::string key; std::string line; };
 
-int Generate(const Edit& edit, std::string* readme = nullptr) {
+int Generate(const Edit& edit, std::string* readme = nullptr, std::string* names = nullptr) {
     std::string dir = MakeScratchDir();
     for (auto& e : std::filesystem::directory_iterator(std::string(BLUDISTE_SOURCE_DIR) + "/texts"))
         std::filesystem::copy_file(e.path(), dir + e.path().filename().string());
@@ -28,7 +28,9 @@ int Generate(const Edit& edit, std::string* readme = nullptr) {
         std::string out, l;
         bool done = false;
         while (std::getline(in, l)) {
-            if (!done && !edit.key.empty() && l.rfind(edit.key, 0) == 0) {
+            // A key "n\t" stands for line n whether or not it carries a name.
+            std::string named = edit.key.empty() ? "" : edit.key.substr(0, edit.key.size() - 1) + " ";
+            if (!done && !edit.key.empty() && (l.rfind(edit.key, 0) == 0 || l.rfind(named, 0) == 0)) {
                 done = true;
                 if (!edit.line.empty()) out += edit.line + "\n";
                 continue;
@@ -40,9 +42,11 @@ int Generate(const Edit& edit, std::string* readme = nullptr) {
         if (std::string(edit.file) == "notice.txt") out = edit.line;
         WriteFileBytes(path, out);
     }
-    std::string cmd = std::string("'") + Generator() + "' '" + dir + "' '" + dir + "out.cpp' '" + dir + "README' 2>/dev/null";
+    std::string cmd = std::string("'") + Generator() + "' '" + dir + "' '" + dir + "out.cpp' '" + dir + "names.h' '" + dir +
+                      "README' 2>/dev/null";
     int rc = std::system(cmd.c_str());
     if (readme) *readme = ReadFileBytes(dir + "README");
+    if (names) *names = ReadFileBytes(dir + "names.h");
     int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     EXPECT_EQ(FileExists(dir + "out.cpp"), status == 0);
     return status;
@@ -51,9 +55,11 @@ int Generate(const Edit& edit, std::string* readme = nullptr) {
 } // namespace
 
 TEST(TextsGenerator, TheSourcesBuildAndTheReadMeIsCopied) {
-    std::string readme;
-    EXPECT_EQ(Generate({nullptr, "", ""}, &readme), 0);
+    std::string readme, names;
+    EXPECT_EQ(Generate({nullptr, "", ""}, &readme, &names), 0);
     EXPECT_EQ(readme, ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/texts/readme.txt"));
+    for (const char* named : {"constexpr uint16_t MsgLevelSetSignature = 21;", "constexpr uint16_t DlgBoxTitle = 0;"})
+        EXPECT_NE(names.find(named), std::string::npos) << named;
 }
 
 TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
@@ -76,6 +82,9 @@ TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
         {{"messages.txt", "50\t", ""}, false},                                // a gap
         {{"messages.txt", "", "51\tznovu"}, false},                           // a duplicate
         {{"messages.txt", "7\t", "7\tCena 5 €"}, false},                     // not in the code page
+        {{"messages.txt", "7\t", "7 TitleGoal\tSněz tečky"}, true},            // a named text
+        {{"messages.txt", "7\t", "7 9Goal\tSněz tečky"}, false},               // a name is a word
+        {{"messages.txt", "7\t", "7 TitleChase\tSněz tečky"}, false},          // named twice
         {{"messages.txt", "130\t", manyLong}, false},                         // over 3864 bytes
         {{"dialogs.txt", "13\t", "13\t" + std::string(65, 'd')}, true},
         {{"dialogs.txt", "13\t", "13\t" + std::string(66, 'd')}, false},

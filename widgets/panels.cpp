@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "base/texts.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
-#include "base/texts.h"
-
 void DrawFrame(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t light, uint8_t dark, uint8_t n) {
     for (uint16_t i = 0; i < n; ++i) {
         uint16_t left = uint16_t(x1 + i), top = uint16_t(y1 + i);
@@ -71,5 +70,5 @@ void DrawCheckBox(uint16_t x, uint16_t y, bool ticked) {
 
 void DrawValueBox(uint16_t x, uint16_t y, uint8_t n) {
     DrawPanel(x, y, uint16_t(x + 89), uint16_t(y + 17), 8, 15, 7, 1);
-    DrawMessage(uint16_t(x + 5), uint16_t(y + 1), uint16_t(100 + n), 0x01, 0, false);
+    DrawMessage(uint16_t(x + 5), uint16_t(y + 1), uint16_t(MsgValueNames + n), 0x01, 0, false);
 }
