@@ -1,20 +1,15 @@
-// The level-set file: the current level and header in memory, and the four operations on
-// the current set's file (read and write the header, a fresh header, load a level).
+// The level-set file on disk: reading and writing its header record and loading a level
+// from it into the records in memory.
 #include "records/level_set.h"
 
 #include <cstring>
 
-#include "base/board_geometry.h"
 #include "game/game_state.h"
 #include "platform/dos.h"
 #include "base/texts.h"
 #include "base/data_files.h"
 #include "base/program_values.h"
-#include "base/strings.h"
 #include "widgets/message_box.h"
-
-LevelRecord CurrentLevelRecord;
-LevelSetHeader CurrentLevelSetHeader;
 
 namespace {
 
@@ -44,24 +39,6 @@ bool LoadLevelRecord(uint8_t n) {
 
 } // namespace
 
-uint8_t LevelCountForSize(int32_t fileSize) {
-    if (fileSize < int32_t(LevelRecordSize)) return 0;
-    int32_t records = fileSize / LevelRecordSize - 1;
-    return uint8_t(records > 255 ? 255 : records);
-}
-
-void SanitiseLevel(LevelRecord& level) {
-    for (uint8_t& code : level.Grid)
-        if (code > 6) code = 0;
-    for (StartPosition& start : level.Starts) {
-        if (!IsCellCorner(start.X, start.Y)) {
-            start = StartPosition{0, 0, 0};     // missing: the game draws a random start
-        } else if (start.Direction < DirLeft || start.Direction > DirDown) {
-            start.Direction = DirLeft;
-        }
-    }
-}
-
 bool ReadLevelSetHeader() {
     GameState.LevelCount = 0;
     int handle = OpenLevelSet(0);
@@ -74,14 +51,6 @@ bool ReadLevelSetHeader() {
     return got == int32_t(sizeof CurrentLevelSetHeader) && HasLevelSetSignature(CurrentLevelSetHeader);
 }
 
-bool HasLevelSetSignature(const LevelSetHeader& header) {
-    // The exact string, length included: the stored length byte must match too.
-    const std::string signature = GetMessage(MsgLevelSetSignature);
-    const uint8_t* field = header.Signature;
-    return field[0] == signature.size() && signature.size() <= SignatureLength &&
-           std::memcmp(field + 1, signature.data(), signature.size()) == 0;
-}
-
 bool WriteLevelSetHeader() {
     LevelSetHeader scrambled = CurrentLevelSetHeader;
     Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&scrambled), sizeof scrambled);
@@ -92,21 +61,6 @@ bool WriteLevelSetHeader() {
     if (DosSeek(handle, 0)) put = DosWrite(handle, &scrambled, sizeof scrambled);
     bool closed = DosClose(handle);
     return put == int32_t(sizeof scrambled) && closed;
-}
-
-void InitLevelSetHeader() {
-    LevelSetHeader& header = CurrentLevelSetHeader;
-    std::memset(&header, 0, sizeof header);
-    SetFieldText(header.Signature, SignatureLength, GetMessage(MsgLevelSetSignature));
-    SetFieldText(header.Title, TitleLength, GetMessage(MsgFreshSetTitle));
-    for (int i = 1; i <= 10; ++i) {
-        HighScoreEntry& row = header.Scores[i - 1];
-        SetFieldText(row.Name, ScoreNameLength, GetMessage(uint16_t(MsgFirstFreshName + i - 1)));
-        row.Score = 1100 - 100 * i;
-        SetFieldText(row.User, ScoreUserLength, GetMessage(MsgLocalPlayer));
-        row.LevelReached = uint8_t(11 - i);
-        row.Difficulty = 1;
-    }
 }
 
 bool LoadLevel(uint8_t n) {

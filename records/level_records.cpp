@@ -1,0 +1,54 @@
+// The records of a level set in memory: the current level and header, a fresh header, the
+// signature check and what makes a level safe to play. No file is touched here, so the
+// level-set generator builds the same header the program does.
+#include "records/level_set.h"
+
+#include <cstring>
+
+#include "base/board_geometry.h"
+#include "base/strings.h"
+#include "base/texts.h"
+
+LevelRecord CurrentLevelRecord;
+LevelSetHeader CurrentLevelSetHeader;
+
+uint8_t LevelCountForSize(int32_t fileSize) {
+    if (fileSize < int32_t(LevelRecordSize)) return 0;
+    int32_t records = fileSize / LevelRecordSize - 1;
+    return uint8_t(records > 255 ? 255 : records);
+}
+
+void SanitiseLevel(LevelRecord& level) {
+    for (uint8_t& code : level.Grid)
+        if (code > 6) code = 0;
+    for (StartPosition& start : level.Starts) {
+        if (!IsCellCorner(start.X, start.Y)) {
+            start = StartPosition{0, 0, 0};     // missing: the game draws a random start
+        } else if (start.Direction < DirLeft || start.Direction > DirDown) {
+            start.Direction = DirLeft;
+        }
+    }
+}
+
+bool HasLevelSetSignature(const LevelSetHeader& header) {
+    // The exact string, length included: the stored length byte must match too.
+    const std::string signature = GetMessage(MsgLevelSetSignature);
+    const uint8_t* field = header.Signature;
+    return field[0] == signature.size() && signature.size() <= SignatureLength &&
+           std::memcmp(field + 1, signature.data(), signature.size()) == 0;
+}
+
+void InitLevelSetHeader() {
+    LevelSetHeader& header = CurrentLevelSetHeader;
+    std::memset(&header, 0, sizeof header);
+    SetFieldText(header.Signature, SignatureLength, GetMessage(MsgLevelSetSignature));
+    SetFieldText(header.Title, TitleLength, GetMessage(MsgFreshSetTitle));
+    for (int i = 1; i <= 10; ++i) {
+        HighScoreEntry& row = header.Scores[i - 1];
+        SetFieldText(row.Name, ScoreNameLength, GetMessage(uint16_t(MsgFirstFreshName + i - 1)));
+        row.Score = 1100 - 100 * i;
+        SetFieldText(row.User, ScoreUserLength, GetMessage(MsgLocalPlayer));
+        row.LevelReached = uint8_t(11 - i);
+        row.Difficulty = 1;
+    }
+}
