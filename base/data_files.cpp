@@ -30,3 +30,23 @@ int CreateRetrying(const std::string& name) {
         if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
     }
 }
+
+namespace {
+// The new contents are written beside the old file first, under the same stem.
+std::string TemporaryName(const std::string& name) {
+    size_t dot = name.find('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".$$$";
+}
+} // namespace
+
+bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length) {
+    if (!IsPlainFileName(name)) return false;
+    const std::string temporary = TemporaryName(name);
+    int file = CreateRetrying(temporary);
+    if (file < 0) return false;
+    bool written = DosWrite(file, data, length) == int32_t(length);
+    bool closed = DosClose(file);
+    if (written && closed && DosRename(ProgramDir + temporary, ProgramDir + name)) return true;
+    DosDelete(ProgramDir + temporary);
+    return false;
+}

@@ -12,3 +12,7 @@ int CreateRetrying(const std::string& name);
 // True for a name that stays inside the program's directory: not empty, no '/', '\\' or
 // ':', not "." or "..", no control characters.
 bool IsPlainFileName(const std::string& name);
+// Replaces the file ProgramDir + name with length bytes of data: written to a new file
+// beside it and renamed over it, so that a failed write leaves the old file as it was.
+// True only when all of it is in place.
+bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length);

@@ -10,13 +10,6 @@ uint8_t Settings[6] = {};
 
 namespace {
 const uint8_t DefaultSettings[6] = {1, 0, 100, 2, 1, 0};
-
-// The new contents are written beside the old file first, so a failed write never
-// leaves the settings file worse than it was.
-std::string TemporaryName(const std::string& name) {
-    size_t dot = name.find('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".$$$";
-}
 } // namespace
 
 void ReadSettings() {
@@ -34,13 +27,5 @@ void ReadSettings() {
 }
 
 bool WriteSettings() {
-    const std::string name = GetMessage(MsgSettingsFile);
-    const std::string temporary = TemporaryName(name);
-    int file = CreateRetrying(temporary);
-    if (file < 0) return false;
-    bool written = DosWrite(file, Settings, sizeof Settings) == int32_t(sizeof Settings);
-    bool closed = DosClose(file);
-    if (written && closed && DosRename(ProgramDir + temporary, ProgramDir + name)) return true;
-    DosDelete(ProgramDir + temporary);
-    return false;
+    return ReplaceDataFile(GetMessage(MsgSettingsFile), Settings, sizeof Settings);
 }
