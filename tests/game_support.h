@@ -15,6 +15,7 @@
 #include "records/level_set.h"
 #include "base/texts.h"
 #include "tests/test_support.h"
+#include "tools/level_map.h"
 
 // ---- level sets ----
 
@@ -32,18 +33,9 @@ inline LevelRecord MapLevel(const std::vector<std::string>& rows, const int16_t 
     for (int r = 0; r < 18; ++r)
         for (int c = 0; c < 26; ++c) {
             char ch = r < int(rows.size()) && c < int(rows[r].size()) ? rows[r][c] : '#';
-            uint8_t code = 0;
-            switch (ch) {
-            case '#': code = 4; break;
-            case '%': code = 5; break;
-            case '=': code = 6; break;
-            case '.': code = 1; break;
-            case 'o': code = 2; break;
-            case '$': code = 3; break;
-            default: break;
-            }
-            level.Grid[r * 26 + c] = code;
-            int who = ch == 'P' ? 0 : ch >= '1' && ch <= '4' ? ch - '0' : -1;
+            int code = MapCellCode(ch);
+            level.Grid[r * 26 + c] = uint8_t(code < 0 ? CellFloor : code);
+            int who = MapStartFigure(ch);
             if (who >= 0) level.Starts[who] = StartPosition{int16_t(8 + 24 * c), int16_t(40 + 24 * r), dir[who]};
         }
     return level;

@@ -17,6 +17,7 @@
 #include "tests/game_support.h"
 #include "tests/test_support.h"
 #include "tests/widgets_support.h"
+#include "tools/level_map.h"
 
 namespace {
 
@@ -41,26 +42,6 @@ std::vector<LevelRecord> LoadDefaultSet() {
 bool IsStartCell(const LevelRecord& level, const StartPosition& s) {
     if (s.X < 8 || s.X > 608 || s.Y < 40 || s.Y > 448 || (s.X - 8) % 24 || (s.Y - 40) % 24) return false;
     return level.Grid[(s.Y - 40) / 24 * 26 + (s.X - 8) / 24] < 4;
-}
-
-// The cells the player reaches from cell start; walls 4 and 5 stop him.
-std::vector<bool> PlayerReach(const LevelRecord& level, int start) {
-    std::vector<bool> seen(GridCells, false);
-    std::vector<int> todo{start};
-    seen[start] = true;
-    while (!todo.empty()) {
-        int cell = todo.back();
-        todo.pop_back();
-        int c = cell % 26, r = cell / 26;
-        int next[4] = {c > 0 ? cell - 1 : -1, c < 25 ? cell + 1 : -1, r > 0 ? cell - 26 : -1,
-                       r < 17 ? cell + 26 : -1};
-        for (int k : next)
-            if (k >= 0 && !seen[k] && level.Grid[k] != 4 && level.Grid[k] != 5) {
-                seen[k] = true;
-                todo.push_back(k);
-            }
-    }
-    return seen;
 }
 
 } // namespace
@@ -114,7 +95,7 @@ TEST(DefaultLevelSet, EveryLevelIsPlayable) {
                 if (level.Grid[k] < 4) playerStarts.push_back(k);
         }
         for (int start : playerStarts) {
-            std::vector<bool> reach = PlayerReach(level, start);
+            std::vector<bool> reach = PlayerReach(level.Grid, start);
             for (int k = 0; k < GridCells; ++k) {
                 if (level.Grid[k] >= 1 && level.Grid[k] <= 3) {
                     ASSERT_TRUE(reach[k]) << where << ": cell " << k << " out of reach of " << start;

@@ -27,8 +27,7 @@ struct Build {
 };
 
 Build RunGenerator(const std::string& dir, const std::vector<std::string>& sources) {
-    std::string cmd = std::string("'") + Generator() + "' '" + std::string(BLUDISTE_SOURCE_DIR) + "/texts/messages.txt' '" +
-                      dir + "OUT.BLD'";
+    std::string cmd = std::string("'") + Generator() + "' '" + dir + "OUT.BLD'";
     for (const std::string& s : sources) cmd += " '" + s + "'";
     cmd += " >'" + dir + "log.txt' 2>&1";
     int rc = std::system(cmd.c_str());

@@ -1,7 +1,7 @@
 // Builds the default level-set file from the level sources in assets/levels: a scrambled
 // header (signature, protected title, the fresh score table), then one record per level.
 //
-//   make_levels MESSAGES.TXT OUT.BLD LEVEL.txt...
+//   make_levels OUT.BLD LEVEL.txt...
 //
 // A malformed source or a dot the player cannot reach fails the build, naming the line.
 #include <cstdio>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "base/strings.h"
+#include "base/texts.h"
 #include "records/level_set.h"
+#include "tools/level_map.h"
 
 namespace {
 
@@ -34,54 +36,14 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
-// The catalogue's texts by number, converted to the font's code page.
-std::map<int, std::string> ReadMessages(const std::string& path) {
-    std::map<int, std::string> messages;
-    std::vector<std::string> lines = ReadLines(path);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        size_t tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        int number = std::atoi(line.substr(0, tab).c_str());
-        std::string bytes;
-        if (!Utf8ToCodePage(line.substr(tab + 1), bytes))
-            Fail(path + ":" + std::to_string(i + 1), "a character the font lacks");
-        messages[number] = bytes;
-    }
-    return messages;
-}
-
-std::string Message(const std::map<int, std::string>& messages, int n, const std::string& path) {
-    auto it = messages.find(n);
-    if (it == messages.end()) Fail(path, "message " + std::to_string(n) + " is missing");
-    return it->second;
-}
-
-void SetField(uint8_t* field, size_t maxLength, const std::string& text, const std::string& what) {
-    if (text.size() > maxLength) Fail(what, "longer than its field of " + std::to_string(maxLength));
-    std::memset(field, 0, maxLength + 1);
-    field[0] = uint8_t(text.size());
-    std::memcpy(field + 1, text.data(), text.size());
-}
-
-// The header as a fresh one is made, but with the title that protects the set against
-// level saves: the levels that come with the game stay as they are.
-void BuildHeader(LevelSetHeader& header, const std::map<int, std::string>& messages,
-                 const std::string& path) {
-    std::memset(&header, 0, sizeof header);
-    SetField(header.Signature, SignatureLength, Message(messages, 21, path), "message 21");
-    SetField(header.Title, TitleLength, Message(messages, 48, path), "message 48");
-    for (int i = 1; i <= 10; ++i) {
-        HighScoreEntry& row = header.Scores[i - 1];
-        SetField(row.Name, ScoreNameLength, Message(messages, 79 + i, path), "a score name");
-        row.Score = 1100 - 100 * i;
-        SetField(row.User, ScoreUserLength, Message(messages, 40, path), "message 40");
-        row.LevelReached = uint8_t(11 - i);
-        row.Difficulty = 1;
-    }
-    uint8_t* bytes = reinterpret_cast<uint8_t*>(&header);
-    uint8_t key = LevelSetSeed;
-    for (size_t i = 0; i < sizeof header; ++i) bytes[i] ^= key++;
+// A fresh header as the program makes one, but with the title that protects the set
+// against level saves: the levels that come with the game stay as they are.
+void BuildHeader(LevelSetHeader& header) {
+    DescrambleTexts();
+    InitLevelSetHeader();
+    SetFieldText(CurrentLevelSetHeader.Title, TitleLength, GetMessage(MsgProtectedTitle));
+    header = CurrentLevelSetHeader;
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
 }
 
 int16_t DirectionCode(const std::string& word) {
@@ -102,27 +64,6 @@ int HexDigit(char c) {
 void SetPixel(TileBitmap& tile, int x, int y, int colour) {
     for (int p = 0; p < 4; ++p)
         if (colour & (1 << p)) tile[y * 12 + p * 3 + x / 8] |= uint8_t(0x80 >> (x % 8));
-}
-
-// Every cell the player can reach from cell start: walls 4 and 5 stop him, code 6 does not.
-std::vector<bool> Reachable(const uint8_t* grid, int start) {
-    std::vector<bool> seen(GridCells, false);
-    std::vector<int> todo{start};
-    seen[start] = true;
-    while (!todo.empty()) {
-        int cell = todo.back();
-        todo.pop_back();
-        int c = cell % GridColumns, r = cell / GridColumns;
-        const int next[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
-        for (const auto& n : next) {
-            if (n[0] < 0 || n[0] >= GridColumns || n[1] < 0 || n[1] >= GridRows) continue;
-            int k = n[1] * GridColumns + n[0];
-            if (seen[k] || grid[k] == 4 || grid[k] == 5) continue;
-            seen[k] = true;
-            todo.push_back(k);
-        }
-    }
-    return seen;
 }
 
 struct Parser {
@@ -186,24 +127,13 @@ void ParseLevel(const std::string& path, int number, LevelRecord& level) {
             Fail(in.Where(), "a map row is |26 cells| between two bars");
         for (int c = 0; c < GridColumns; ++c) {
             char ch = row[c + 1];
-            uint8_t code;
-            switch (ch) {
-            case ' ': code = 0; break;
-            case '.': code = 1; break;
-            case 'o': code = 2; break;
-            case '$': code = 3; break;
-            case '#': code = 4; break;
-            case '%': code = 5; break;
-            case '=': code = 6; break;
-            case 'P': case '1': case '2': case '3': case '4':
+            int code = MapCellCode(ch);
+            if (code < 0) Fail(in.Where(), std::string("unknown map character '") + ch + "'");
+            if (MapStartFigure(ch) >= 0) {
                 if (found.count(ch)) Fail(in.Where(), std::string("a second start ") + ch);
                 found[ch] = r * GridColumns + c;
-                code = 0;       // every start stands on an empty floor
-                break;
-            default:
-                Fail(in.Where(), std::string("unknown map character '") + ch + "'");
             }
-            level.Grid[r * GridColumns + c] = code;
+            level.Grid[r * GridColumns + c] = uint8_t(code);
         }
     }
     for (auto& [who, dir] : facing)
@@ -248,7 +178,7 @@ void ParseLevel(const std::string& path, int number, LevelRecord& level) {
     for (int k = 0; k < GridCells; ++k) dots += level.Grid[k] == 1 || level.Grid[k] == 2;
     if (dots == 0) Fail(path, "a level without dots is over before it starts");
     for (int start : starts) {
-        std::vector<bool> seen = Reachable(level.Grid, start);
+        std::vector<bool> seen = PlayerReach(level.Grid, start);
         for (int k = 0; k < GridCells; ++k) {
             uint8_t code = level.Grid[k];
             if (code >= 1 && code <= 3 && !seen[k])
@@ -263,18 +193,17 @@ void ParseLevel(const std::string& path, int number, LevelRecord& level) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: make_levels MESSAGES.TXT OUT.BLD LEVEL.txt...\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_levels OUT.BLD LEVEL.txt...\n");
         return 2;
     }
-    std::map<int, std::string> messages = ReadMessages(argv[1]);
-    std::vector<LevelRecord> levels(size_t(argc - 3));
-    if (levels.size() > 255) Fail(argv[2], "a level set holds at most 255 levels");
-    for (size_t i = 0; i < levels.size(); ++i) ParseLevel(argv[3 + i], int(i + 1), levels[i]);
+    std::vector<LevelRecord> levels(size_t(argc - 2));
+    if (levels.size() > 255) Fail(argv[1], "a level set holds at most 255 levels");
+    for (size_t i = 0; i < levels.size(); ++i) ParseLevel(argv[2 + i], int(i + 1), levels[i]);
 
     LevelSetHeader header;
-    BuildHeader(header, messages, argv[1]);
-    std::string out = argv[2];
+    BuildHeader(header);
+    std::string out = argv[1];
     std::string temp = out + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) Fail(temp, "cannot be created");
