@@ -15,3 +15,4 @@ add_custom_command(
 add_custom_target(texts_data DEPENDS ${GEN_DIR}/texts_data.cpp ${GAME_DIR}/CTIMNE.TXT)
 add_dependencies(game_data texts_data)
 target_sources(bludiste_system PRIVATE ${GEN_DIR}/texts_data.cpp)
+list(APPEND GAME_DATA_FILES CTIMNE.TXT)

@@ -22,7 +22,7 @@ namespace {
 
 std::vector<LevelRecord> LoadDefaultSet() {
     DescrambleTexts();
-    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    ProgramDir = MakeGameDirCopy();
     LevelSetName = GetMessage(74);
     std::vector<LevelRecord> levels;
     if (!ReadLevelSetHeader()) return levels;
@@ -67,7 +67,7 @@ std::vector<bool> PlayerReach(const LevelRecord& level, int start) {
 
 TEST(DefaultLevelSet, IsAProtectedSetWithAFreshTable) {
     DescrambleTexts();
-    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    ProgramDir = MakeGameDirCopy();
     LevelSetName = GetMessage(74);
     ASSERT_TRUE(ReadLevelSetHeader());
     EXPECT_GE(GameState.LevelCount, 20);

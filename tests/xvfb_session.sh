@@ -1,12 +1,16 @@
 # The real game in a virtual X server, for the scripts that drive it with real key events
 # (the smoke test and the processor-time benchmark). Source it with `game` (the game
-# binary, its data files beside it) and a `fail` function defined: it copies the game
-# directory (the game writes its files beside itself), starts Xvfb, and cleans up at exit.
+# binary, its data files beside it) and a `fail` function defined; `data_list` names the
+# build's list of data files (default: game-data-files.txt of the build the game is in).
+# It copies the game and exactly those files (the game writes its files beside itself;
+# settings or saved games lying in the build stay out), starts Xvfb, and cleans up at exit.
 # start_game runs the game with its output in $work/stdout and $work/stderr and finds its
 # window; press sends one key to it; cpu_ticks reads the game's user + system time.
 
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed"
 [ -x "$game" ] || fail "no game binary at $game (build it first)"
+data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
+[ -s "$data_list" ] || fail "no list of data files at $data_list"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
@@ -21,8 +25,11 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir "$work/game"
-cp -p "$(dirname "$game")"/* "$work/game/" 2>/dev/null
-[ -x "$work/game/$(basename "$game")" ] || fail "could not copy the game directory"
+cp -p "$game" "$work/game/" || fail "could not copy the game"
+while IFS= read -r name; do
+    [ -n "$name" ] || continue
+    cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
+done <"$data_list"
 
 # Xvfb picks a free display itself and tells its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
