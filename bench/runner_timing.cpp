@@ -1,7 +1,7 @@
 // Timing whole runner runs.
 #include "bench/runner_timing.h"
 
-#include "tests/game_data.h"
+#include "tests/data_files_support.h"
 
 #include <chrono>
 #include <cstdlib>

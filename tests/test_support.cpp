@@ -1,7 +1,7 @@
 // Helpers shared by the tests.
 #include "tests/test_support.h"
 
-#include "tests/game_data.h"
+#include "tests/data_files_support.h"
 
 #include <cstdio>
 #include <cstdlib>

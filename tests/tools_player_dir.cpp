@@ -18,7 +18,7 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 #include "shell/strings.h"
-#include "tests/game_data.h"
+#include "tests/data_files_support.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Copies of the build's data files by name.
-#include "tests/game_data.h"
+#include "tests/data_files_support.h"
 
 #include <filesystem>
 #include <fstream>
