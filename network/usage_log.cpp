@@ -1,4 +1,4 @@
-// Appending to the usage log. The viewer is not part of this build: it returns at once.
+// Appending to the usage log, one record per start and end of a run on a network drive.
 #include "network/usage_log.h"
 
 #include "network/identity.h"
@@ -7,9 +7,6 @@
 #include "base/data_files.h"
 #include "base/program_values.h"
 #include "base/strings.h"
-
-namespace {
-}
 
 void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
@@ -32,5 +29,3 @@ void LogEvent(uint8_t event) {
     if (size >= 0 && DosSeek(file, uint32_t(size))) DosWrite(file, &record, UsageLogRecordSize);
     DosClose(file);
 }
-
-void ShowUsageLog() {}
