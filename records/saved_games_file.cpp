@@ -8,7 +8,7 @@
 #include "base/strings.h"
 #include "base/texts.h"
 #include "game/game_state.h"
-#include "game/pursuers.h"
+#include "game/figure_frames.h"
 #include "network/identity.h"
 #include "platform/dos.h"
 #include "widgets/message_box.h"
