@@ -72,7 +72,7 @@ bool RunTool(uint8_t k) {
         }
         return false;
     case ToolLoad:
-        if (LevelFileDialog(1)) {
+        if (LevelFileDialog(LoadForEditing)) {
             if (!figures) {
                 PointerOn(false);
                 for (uint16_t i = 0; i < TileCount; ++i) DrawPaletteContent(i);
@@ -83,7 +83,7 @@ bool RunTool(uint8_t k) {
         }
         return false;
     case ToolSave:
-        LevelFileDialog(2);
+        LevelFileDialog(SaveLevel);
         return false;
     case ToolClear:
         if (figures) {
