@@ -89,3 +89,42 @@ TEST(EditorsEndToEnd, ALevelDrawnSavedIntoANewSetAndPlayed) {
         EXPECT_NE(CellShowsTile(play, saved, c, r, saved.Grid[cell]), start) << c << "," << r;
     }
 }
+
+TEST(EditorsEndToEnd, ALoadedLevelBringsItsTilesCellsAndStartsAndItsNumberStays) {
+    // Level 2 of a set of two is loaded with N, Up and Enter; the palette and the board
+    // show it, figure mode its starts; the next visit's save dialog offers number 2.
+    DescrambleTexts();
+    LevelRecord first = MapLevel({Walls, "#P.....1#", Walls}, {DirRight, DirLeft, DirLeft, DirLeft, DirLeft});
+    LevelRecord second = MapLevel({Walls, "#..o..$..=..%..#", "#P#1#2#3#4#", Walls},
+                                  {DirDown, DirLeft, DirRight, DirUp, DirDown});
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {first, second}));
+    std::string script = ToEditor + "key n\nwait 1500\nkey Up\nwait 300\nkey Enter\nwait 1000\nshot cells\n" +
+                         "click 271 20\nwait 400\nshot figures\nkey k\nwait 2500\nkey e\nwait 1500\nkey u\nwait 1500\n"
+                         "shot save\n";
+    RunResult run = RunLimited(dir, MakeScratchDir(), script);
+    ASSERT_EQ(run.status, 3) << run.log;
+    Shot cells = ReadShotIndices(run, "cells");
+    for (int k = 0; k < 7; ++k)
+        for (int p = 0; p < 576; ++p)
+            ASSERT_EQ(ShotPixel(cells, 32 * k + 8 + p % 24, 8 + p / 24), TileColour(second, k, p % 24, p / 24)) << k;
+    // The grid lines cover the last column and row of every cell.
+    for (int cell = 0; cell < 468; ++cell)
+        for (int p = 0; p < 576; ++p) {
+            if (p % 24 == 23 || p / 24 == 23) continue;
+            ASSERT_EQ(ShotPixel(cells, 8 + 24 * (cell % 26) + p % 24, 40 + 24 * (cell / 26) + p / 24),
+                      TileColour(second, second.Grid[cell], p % 24, p / 24)) << cell;
+        }
+    // The figures stand on the start cells of row 2 and nowhere else.
+    Shot figures = ReadShotIndices(run, "figures");
+    std::vector<int> changed;
+    for (int cell = 0; cell < 468; ++cell)
+        for (int p = 0; p < 576; ++p) {
+            int x = 8 + 24 * (cell % 26) + p % 24, y = 40 + 24 * (cell / 26) + p / 24;
+            if (ShotPixel(figures, x, y) != ShotPixel(cells, x, y)) {
+                changed.push_back(cell);
+                break;
+            }
+        }
+    EXPECT_EQ(changed, (std::vector<int>{53, 55, 57, 59, 61}));
+    EXPECT_EQ(DialogNumber(ReadShotIndices(run, "save")), 2);
+}
