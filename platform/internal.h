@@ -36,7 +36,10 @@ void BackendPrintText(const std::string& utf8);
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
+// Every change of the buttons is kept until the program has read it.
 void MouseHostButtons(uint16_t mask);
+// The host pointer entered or left the window: the emulated pointer is drawn only inside.
+void MouseHostInside(bool inside);
 // The window was closed: runs the program's close handler once, then BackendStop, then
 // ends the process with status (0 in the game, 3 in the runner). A backend ignores
 // close events while PlatformCloseInProgress() (the handler may pump and poll).

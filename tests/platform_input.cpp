@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
@@ -93,6 +94,70 @@ TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
         MouseGetState(x, y, buttons);
         EXPECT_EQ(buttons, mask);
     }
+}
+
+// Each read takes one change the host made since the read before, so a click shorter than
+// a poll is a press and then a release.
+TEST_F(PlatformInput, ButtonChangesBetweenReadsAreEachSeenInOrder) {
+    struct Case { const char* what; std::vector<uint16_t> host, reads; } cases[] = {
+        {"a click within one poll", {1, 0}, {1, 0, 0}},
+        {"a press", {1}, {1, 1}},
+        {"a double click", {1, 0, 1, 0}, {1, 0, 1, 0, 0}},
+        {"the right button during the left", {1, 3, 1, 0}, {1, 3, 1, 0}},
+        {"a state repeated is one change", {2, 2, 0, 0}, {2, 0, 0}},
+        {"no change", {0}, {0}},
+        {"more changes than kept: the newest stands for the rest",
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MouseReset();
+        HeadlessMouseButtons(0);
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        for (uint16_t b : c.host) HeadlessMouseButtons(b);
+        std::vector<uint16_t> reads;
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            MouseGetState(x, y, buttons);
+            reads.push_back(buttons);
+        }
+        EXPECT_EQ(reads, c.reads) << c.what;
+    }
+    // Each change is reported where it happened.
+    MouseReset();
+    HeadlessMouseMove(10, 20);
+    HeadlessMouseButtons(1);
+    HeadlessMouseMove(50, 60);
+    HeadlessMouseButtons(0);
+    HeadlessMouseMove(70, 80);
+    struct Read { uint16_t x, y, buttons; } expected[] = {{10, 20, 1}, {50, 60, 0}, {70, 80, 0}};
+    for (const Read& r : expected) {
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        EXPECT_EQ(x, r.x);
+        EXPECT_EQ(y, r.y);
+        EXPECT_EQ(buttons, r.buttons);
+    }
+}
+
+TEST_F(PlatformInput, ThePointerIsDrawnOnlyWhileTheHostPointerIsOverTheWindow) {
+    uint8_t dac[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i) dac[i] = uint8_t(i % 64);
+    DacSetBlock(0, 256, dac);
+    MouseReset();
+    MouseShow();
+    HeadlessMouseMove(100, 100);
+    std::vector<uint32_t> plain(640 * 480), with(640 * 480);
+    ComposeFrame(plain.data(), false);
+    ComposeFrame(with.data(), true);
+    EXPECT_NE(with, plain);
+    MouseHostInside(false);
+    EXPECT_TRUE(VgaTakeDirty()) << "the picture must be shown again without it";
+    ComposeFrame(with.data(), true);
+    EXPECT_EQ(with, plain);
+    MouseHostInside(true);
+    EXPECT_TRUE(VgaTakeDirty());
+    ComposeFrame(with.data(), true);
+    EXPECT_NE(with, plain);
 }
 
 TEST_F(PlatformInput, WithoutADriverEverythingReadsZeroAndDoesNothing) {
