@@ -9,8 +9,9 @@
 uint64_t BackendNowUs();
 // Sleeps until t (pumping host events meanwhile; the virtual clock jumps there).
 void BackendSleepUntilUs(uint64_t t);
-// A poll found nothing new: wait up to maxUs, or less when input arrives.
-void BackendIdleWait(uint64_t maxUs);
+// A poll found nothing new: sleep until untilUs (the next retrace), or less when input
+// arrives; nothing the program can see changes before either.
+void BackendIdleWait(uint64_t untilUs);
 // Display memory, colour registers, the mode or the pointer changed since the last frame.
 void BackendDisplayChanged();
 // The program has reached a vertical retrace: the picture is shown now.
@@ -67,6 +68,9 @@ void PlatformDisplayChanged();
 // of the clock ends a run of idle polls.
 void PlatformSleepUntilUs(uint64_t t);
 // A keyboard or mouse poll found nothing new (from the second one in a row without a
-// sleep of the program's own, the poll waits up to 5 ms for input), or found something.
+// sleep of the program's own, the poll sleeps until the next retrace or input), or found
+// something.
 void PlatformIdlePoll();
 void PlatformInputFound();
+// The start of the next retrace after now (backend clock, µs): a frame later at most.
+uint64_t VgaNextRetraceUs();

@@ -201,30 +201,47 @@ TEST_F(PlatformInput, KeyReadWaitsUntilAKeyArrives) {
     EXPECT_EQ(HeadlessNowUs(), due);
 }
 
-// Polls by pattern: S sleeps 1 ms, K asks for a key, M reads the mouse, m moves it.
-TEST_F(PlatformInput, IdlePollsAreThrottledFromTheSecondOneWithoutASleep) {
-    struct Case { std::string pass; int passes; uint64_t us; } cases[] = {
-        {"SK", 100, 100 * 1000},                 // the delay-and-poll of WaitKey keeps its pace
-        {"K", 1000, 999 * 5000},                 // a busy menu sleeps 5 ms a poll
-        {"SMK", 100, 100 * (1000 + 5000)},
-        {"SKK", 10, 10 * (1000 + 5000)},
-        {"MMMM", 10, 39 * 5000},
-        {"mMK", 50, 0},                          // a moving pointer is news every time
+// Polls by pattern: S sleeps 1 ms, K asks for a key, M reads the mouse, m moves it. From
+// the second poll in a row that finds nothing without a sleep between, a poll sleeps to
+// the start of the next retrace: one wake-up a displayed frame at most.
+TEST_F(PlatformInput, IdlePollsSleepToTheNextRetraceFromTheSecondOneWithoutASleep) {
+    constexpr uint64_t FrameUs = 16683;
+    struct Case { std::string pass; int passes; int waits; } cases[] = {
+        {"SK", 100, 0},          // the delay-and-poll of WaitKey keeps its pace
+        {"K", 1000, 999},        // a busy menu sleeps a frame a poll
+        {"SMK", 100, 100},
+        {"SKK", 10, 10},
+        {"MMMM", 10, 39},
+        {"mMK", 50, 0},          // a moving pointer is news every time
     };
     MouseReset();
     for (const Case& c : cases) {
         uint16_t x, y, buttons;
         MouseGetState(x, y, buttons);   // the position is known, so later reads find no change
         TimerSleep(1);                  // and the first poll after a sleep never waits
-        uint64_t start = HeadlessNowUs();
+        uint64_t start = HeadlessNowUs(), slept = 0;
+        int waits = 0;
         for (int i = 0; i < c.passes; ++i)
             for (char op : c.pass) {
-                if (op == 'S') TimerSleep(1);
-                else if (op == 'K') EXPECT_FALSE(KeyWaiting());
+                uint64_t before = HeadlessNowUs();
+                if (op == 'S') {
+                    TimerSleep(1);
+                    slept += 1000;
+                    continue;
+                }
+                if (op == 'K') EXPECT_FALSE(KeyWaiting());
                 else if (op == 'm') HeadlessMouseMove(100 + i % 2, 100);
                 else MouseGetState(x, y, buttons);
+                uint64_t after = HeadlessNowUs();
+                if (after == before) continue;
+                ++waits;
+                EXPECT_EQ(after % FrameUs, 0u) << c.pass << ": a wait ends at a retrace";
+                EXPECT_LE(after - before, FrameUs) << c.pass;
             }
-        EXPECT_EQ(HeadlessNowUs() - start, c.us) << c.pass;
+        EXPECT_EQ(waits, c.waits) << c.pass;
+        if (c.waits == 0) {
+            EXPECT_EQ(HeadlessNowUs() - start, slept) << c.pass;
+        }
     }
 }
 

@@ -91,6 +91,7 @@ void OpenWindow() {
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 PictureWidth, PictureHeight);
     SDL_ShowCursor(SDL_DISABLE);     // the emulated pointer is drawn into the picture
+    MouseHostInside(false);          // until the host pointer enters the window
     Shown = true;
     Changed = true;
 }
@@ -98,6 +99,8 @@ void OpenWindow() {
 } // namespace
 
 void SdlFollowDisplayMode() {
+    // A window being closed is left alone: the host disposes of it when the program ends.
+    if (PlatformCloseInProgress()) return;
     bool graphics = VgaCurrentMode() == GraphicsMode;
     if (graphics && !Window) OpenWindow();
     else if (graphics && !Shown) {
@@ -113,7 +116,7 @@ void SdlFollowDisplayMode() {
 bool SdlPresent(bool force) {
     bool dirty = VgaTakeDirty();
     if (dirty) Changed = true;
-    if (!Window || !Shown || (!Changed && !force)) return false;
+    if (!Window || !Shown || (!Changed && !force) || PlatformCloseInProgress()) return false;
     ComposeFrame(Pixels.data(), true);
     SDL_UpdateTexture(Texture, nullptr, Pixels.data(), PictureWidth * int(sizeof(uint32_t)));
     int scale;
@@ -132,6 +135,16 @@ uint64_t SdlLastPresentUs() { return LastPresentUs; }
 bool SdlPictureWaiting() { return Changed && Window && Shown; }
 
 void SdlMarkPictureChanged() { Changed = true; }
+
+SDL_Window* SdlWindow() { return Window; }
+
+bool SdlWindowAsleep() {
+    return Window && Shown && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+bool SdlWindowUnfocused() {
+    return Window && Shown && !(SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS);
+}
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
@@ -173,7 +186,7 @@ void SdlHandleMouseEvent(const SDL_Event& e) {
 }
 
 void SdlToggleFullScreen() {
-    if (!Window) return;
+    if (!Window || PlatformCloseInProgress()) return;
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!full) {
         SDL_GetWindowSize(Window, &WindowedWidth, &WindowedHeight);
