@@ -177,12 +177,15 @@ void WaitForEvent(uint64_t t) {
 // is closed (a close is handled as at any other moment).
 void SleepWhileAsleep() {
     StopClock();
-    if (!Quiet) SdlAudioSetQuiet(Quiet = true);
+    // A paused device still wakes its thread for every block of silence: it is closed.
+    SdlAudioClose();
     while (SdlWindowAsleep()) {
         WaitOnHost(AsleepWaitUs);
         PumpEvents();
     }
     RestartClock();
+    SdlAudioOpen();
+    Quiet = false;
 }
 
 // Without the keyboard the game runs on, its timing being its own, but the speaker is quiet.
