@@ -2,18 +2,21 @@
 # (the smoke test and the processor-time benchmark). Source it with `game` (the game
 # binary, its data files beside it) and a `fail` function defined: it copies the game
 # directory (the game writes its files beside itself), starts Xvfb, and cleans up at exit.
-# start_game runs the game with its output in $work/stdout and $work/stderr and finds its
-# window; press sends one key to it; cpu_ticks reads the game's user + system time.
+# start_window_manager starts openbox if there is one; start_game runs the game with its
+# output in $work/stdout and $work/stderr and finds its window; press sends one key to it; cpu_ticks reads the game's user + system time,
+# xserver_ticks the X server's.
 
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed"
 [ -x "$game" ] || fail "no game binary at $game (build it first)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 window=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -51,4 +54,14 @@ start_game() {
 
 press() { xdotool key --window "$window" "$1" 2>/dev/null; }
 
+# A window manager, as a player has one: openbox when it is installed (false when not).
+start_window_manager() {
+    command -v openbox >/dev/null 2>&1 || return 1
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+}
+
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+# Nanoseconds on the processor of all threads of process $1 so far (finer than ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
