@@ -84,6 +84,11 @@ log_events() {
 scenarios=(menu play full)
 for ((round = 1; round <= times; ++round)); do
     what="${scenarios[(round - 1) % 3]}"
+    # A window manager that has gone (it is not ours to test) is started again.
+    if [ "$closer" = "window manager" ] && ! kill -0 "$wm_pid" 2>/dev/null; then
+        echo "window_close: the window manager had ended before close $round; started again" >&2
+        start_window_manager
+    fi
     start_on_terminal
     for _ in 1 2 3; do sleep 1.2; press x; done
     sleep 2
