@@ -12,9 +12,6 @@ uint16_t Buffer[BufferSize];
 int Head = 0;     // the oldest word
 int Count = 0;
 
-// The longest one wait for a key lasts before the backend is asked again.
-constexpr uint64_t KeyWaitUs = 5000;
-
 } // namespace
 
 void KeyboardPushWord(uint16_t word) {
@@ -36,7 +33,7 @@ bool KeyWaiting() {
 uint16_t KeyRead() {
     BackendPump();
     while (Count == 0) {
-        BackendIdleWait(KeyWaitUs);
+        BackendIdleWait(VgaNextRetraceUs());
         BackendPump();
     }
     uint16_t word = Buffer[Head];

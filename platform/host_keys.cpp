@@ -68,8 +68,6 @@ uint8_t ScanOf(int usage) {
     return 0;
 }
 
-bool IsKeypadDigit(int usage) { return (usage >= UsageKp1 && usage <= UsageKp0) || usage == UsageKpPeriod; }
-
 uint16_t Word(uint8_t scan, uint8_t character) { return uint16_t(scan << 8 | character); }
 
 uint16_t FunctionKeyWord(int usage, const HostKeyState& s) {
@@ -85,10 +83,14 @@ uint16_t FunctionKeyWord(int usage, const HostKeyState& s) {
 
 } // namespace
 
+bool HostKeyIsKeypadDigit(int usage) {
+    return (usage >= UsageKp1 && usage <= UsageKp0) || usage == UsageKpPeriod;
+}
+
 bool HostKeyMakesText(int usage, const HostKeyState& state) {
     if (state.ctrl || state.alt) return false;
     // Shift turns NumLock round for the keypad digits, as on the PC.
-    if (IsKeypadDigit(usage)) return state.numLock != state.shift;
+    if (HostKeyIsKeypadDigit(usage)) return state.numLock != state.shift;
     if (usage == UsageKpMultiply || usage == UsageKpMinus || usage == UsageKpPlus) return true;
     if (usage == UsageReturn || usage == UsageEscape || usage == UsageBackspace || usage == UsageTab)
         return false;

@@ -11,6 +11,8 @@ struct HostKeyState {
     bool numLock = false;
 };
 
+// The keypad's digit keys and its decimal point: they type or move, by NumLock and Shift.
+bool HostKeyIsKeypadDigit(int usage);
 // Whether the press is left to the character the host layout makes of it (a printable
 // key with neither Ctrl nor Alt held); the word then comes from HostTextWord.
 bool HostKeyMakesText(int usage, const HostKeyState& state);

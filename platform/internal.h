@@ -9,8 +9,9 @@
 uint64_t BackendNowUs();
 // Sleeps until t (pumping host events meanwhile; the virtual clock jumps there).
 void BackendSleepUntilUs(uint64_t t);
-// A poll found nothing new: wait up to maxUs, or less when input arrives.
-void BackendIdleWait(uint64_t maxUs);
+// A poll found nothing new: sleep until untilUs (the next retrace), or less when input
+// arrives; nothing the program can see changes before either.
+void BackendIdleWait(uint64_t untilUs);
 // Display memory, colour registers, the mode or the pointer changed since the last frame.
 void BackendDisplayChanged();
 // The program has reached a vertical retrace: the picture is shown now.
@@ -36,7 +37,10 @@ void BackendPrintText(const std::string& utf8);
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
+// Every change of the buttons is kept until the program has read it.
 void MouseHostButtons(uint16_t mask);
+// The host pointer entered or left the window: the emulated pointer is drawn only inside.
+void MouseHostInside(bool inside);
 // The window was closed: runs the program's close handler once, then BackendStop, then
 // ends the process with status (0 in the game, 3 in the runner). A backend ignores
 // close events while PlatformCloseInProgress() (the handler may pump and poll).
@@ -64,6 +68,9 @@ void PlatformDisplayChanged();
 // of the clock ends a run of idle polls.
 void PlatformSleepUntilUs(uint64_t t);
 // A keyboard or mouse poll found nothing new (from the second one in a row without a
-// sleep of the program's own, the poll waits up to 5 ms for input), or found something.
+// sleep of the program's own, the poll sleeps until the next retrace or input), or found
+// something.
 void PlatformIdlePoll();
 void PlatformInputFound();
+// The start of the next retrace after now (backend clock, µs): a frame later at most.
+uint64_t VgaNextRetraceUs();

@@ -37,7 +37,22 @@ void ResetDriver() {
     MouseDriver.ratioX = 8;
     MouseDriver.ratioY = 16;
     MouseDriver.doubleSpeed = 64;
+    MouseDriver.pendingCount = 0;
     LoadDefaultShape();
+}
+
+// What the next state read reports: the oldest change not yet read, else the host's state.
+void TakeState(uint16_t& x, uint16_t& y, uint16_t& buttons) {
+    x = uint16_t(MouseDriver.x);
+    y = uint16_t(MouseDriver.y);
+    buttons = MouseDriver.buttons;
+    if (MouseDriver.pendingCount == 0) return;
+    const MouseDriverState::ButtonChange c = MouseDriver.pending[0];
+    --MouseDriver.pendingCount;
+    for (int i = 0; i < MouseDriver.pendingCount; ++i) MouseDriver.pending[i] = MouseDriver.pending[i + 1];
+    x = uint16_t(c.x);
+    y = uint16_t(c.y);
+    buttons = c.buttons;
 }
 
 void PointerMaybeChanged() {
@@ -51,11 +66,12 @@ int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v
 MouseDriverState MouseDriver;
 
 namespace {
-[[maybe_unused]] const bool DriverLoaded = (MouseDriver.present = true, ResetDriver(), true);
+[[maybe_unused]] const bool DriverLoaded =
+    (MouseDriver.present = true, MouseDriver.hostInside = true, ResetDriver(), true);
 }
 
 bool PointerOnPicture() {
-    return MouseDriver.present && MouseDriver.counter == 0 && Vga.mode == 0x12;
+    return MouseDriver.present && MouseDriver.counter == 0 && Vga.mode == 0x12 && MouseDriver.hostInside;
 }
 
 void MouseSetDriverPresent(bool present) { MouseDriver.present = present; }
@@ -85,15 +101,11 @@ void MouseGetState(uint16_t& x, uint16_t& y, uint16_t& buttons) {
     x = y = buttons = 0;
     if (!MouseDriver.present) return;
     BackendPump();
-    x = uint16_t(MouseDriver.x);
-    y = uint16_t(MouseDriver.y);
-    buttons = MouseDriver.buttons;
+    TakeState(x, y, buttons);
     if (x == MouseDriver.lastX && y == MouseDriver.lastY && buttons == MouseDriver.lastButtons) {
         PlatformIdlePoll();
         BackendPump();
-        x = uint16_t(MouseDriver.x);
-        y = uint16_t(MouseDriver.y);
-        buttons = MouseDriver.buttons;
+        TakeState(x, y, buttons);
     } else {
         PlatformInputFound();
     }
@@ -137,4 +149,20 @@ void MouseHostMove(int x, int y) {
     PointerMaybeChanged();
 }
 
-void MouseHostButtons(uint16_t mask) { MouseDriver.buttons = mask & 7; }
+void MouseHostButtons(uint16_t mask) {
+    mask &= 7;
+    int& n = MouseDriver.pendingCount;
+    uint16_t newest = n > 0 ? MouseDriver.pending[n - 1].buttons : MouseDriver.lastButtons;
+    MouseDriver.buttons = mask;
+    if (mask == newest) return;
+    // More changes than a read could ever miss: the newest one stands for the rest.
+    if (n == int(sizeof MouseDriver.pending / sizeof MouseDriver.pending[0])) --n;
+    MouseDriver.pending[n++] = {mask, int16_t(MouseDriver.x), int16_t(MouseDriver.y)};
+}
+
+void MouseHostInside(bool inside) {
+    if (inside == MouseDriver.hostInside) return;
+    bool wasShown = PointerOnPicture();
+    MouseDriver.hostInside = inside;
+    if (wasShown != PointerOnPicture()) PlatformDisplayChanged();
+}

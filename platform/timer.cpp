@@ -1,5 +1,6 @@
 // Time for the program: milliseconds, the BIOS tick, sleeping, and the throttling of
-// polls that find nothing, so that a busy-polling screen does not burn the processor.
+// polls that find nothing, so that a busy-polling screen sleeps instead of burning the
+// processor.
 #include "platform/timer.h"
 
 #include "platform/internal.h"
@@ -8,7 +9,6 @@ namespace {
 
 // Idle polls since the program's own last sleep.
 uint32_t IdlePolls = 0;
-constexpr uint64_t IdleWaitUs = 5000;
 
 } // namespace
 
@@ -17,10 +17,12 @@ void PlatformSleepUntilUs(uint64_t t) {
     BackendSleepUntilUs(t);
 }
 
-// The first poll after a sleep never waits: a delay-and-poll loop keeps its pace.
+// The first poll after a sleep never waits: a delay-and-poll loop keeps its pace. A
+// screen that only polls sees nothing new before input or the next displayed frame, so it
+// sleeps until then: one wake-up a frame at most.
 void PlatformIdlePoll() {
     if (IdlePolls < 2) ++IdlePolls;
-    if (IdlePolls >= 2) BackendIdleWait(IdleWaitUs);
+    if (IdlePolls >= 2) BackendIdleWait(VgaNextRetraceUs());
 }
 
 void PlatformInputFound() { IdlePolls = 0; }

@@ -140,6 +140,8 @@ bool VgaInRetrace() {
     return true;
 }
 
+uint64_t VgaNextRetraceUs() { return (BackendNowUs() / FrameUs + 1) * FrameUs; }
+
 void VgaSetPaletteRegister(uint8_t index, uint8_t value) {
     if (index >= 16) return;
     Vga.paletteRegisters[index] = value & 0x3F;

@@ -34,10 +34,11 @@ std::vector<uint8_t> Plain(uint8_t colour) { return std::vector<uint8_t>(576, co
 
 TEST(TileEditorRuns, BothButtonsPaintAndTheRightOneWins) {
     // Left 15 and right 0 on entry; right becomes 12, then left 10. The pixels of row 1:
-    // left, right, both, then left in the new colour.
+    // left, right, both (the left let go first: the right alone paints last), then left in
+    // the new colour.
     std::string script = ToEditor + OpenTileEditor(0) + "click " + Swatch(12) + " right\nwait 300\n" + "click " +
                          TilePixel(1, 1) + "\nwait 300\nclick " + TilePixel(2, 1) + " right\nwait 300\n" + "mouse " +
-                         TilePixel(3, 1) + "\ndown left\ndown right\nwait 300\nup right\nup left\nwait 100\n" +
+                         TilePixel(3, 1) + "\ndown left\ndown right\nwait 300\nup left\nup right\nwait 100\n" +
                          "click " + Swatch(10) + "\nwait 300\nclick " + TilePixel(4, 1) + "\nwait 300\nshot open\n" +
                          "click " + OkButton + "\nwait 400\nshot board\n";
     RunResult run = RunEditor(script);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
@@ -95,6 +96,70 @@ TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
     }
 }
 
+// Each read takes one change the host made since the read before, so a click shorter than
+// a poll is a press and then a release.
+TEST_F(PlatformInput, ButtonChangesBetweenReadsAreEachSeenInOrder) {
+    struct Case { const char* what; std::vector<uint16_t> host, reads; } cases[] = {
+        {"a click within one poll", {1, 0}, {1, 0, 0}},
+        {"a press", {1}, {1, 1}},
+        {"a double click", {1, 0, 1, 0}, {1, 0, 1, 0, 0}},
+        {"the right button during the left", {1, 3, 1, 0}, {1, 3, 1, 0}},
+        {"a state repeated is one change", {2, 2, 0, 0}, {2, 0, 0}},
+        {"no change", {0}, {0}},
+        {"more changes than kept: the newest stands for the rest",
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MouseReset();
+        HeadlessMouseButtons(0);
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        for (uint16_t b : c.host) HeadlessMouseButtons(b);
+        std::vector<uint16_t> reads;
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            MouseGetState(x, y, buttons);
+            reads.push_back(buttons);
+        }
+        EXPECT_EQ(reads, c.reads) << c.what;
+    }
+    // Each change is reported where it happened.
+    MouseReset();
+    HeadlessMouseMove(10, 20);
+    HeadlessMouseButtons(1);
+    HeadlessMouseMove(50, 60);
+    HeadlessMouseButtons(0);
+    HeadlessMouseMove(70, 80);
+    struct Read { uint16_t x, y, buttons; } expected[] = {{10, 20, 1}, {50, 60, 0}, {70, 80, 0}};
+    for (const Read& r : expected) {
+        uint16_t x, y, buttons;
+        MouseGetState(x, y, buttons);
+        EXPECT_EQ(x, r.x);
+        EXPECT_EQ(y, r.y);
+        EXPECT_EQ(buttons, r.buttons);
+    }
+}
+
+TEST_F(PlatformInput, ThePointerIsDrawnOnlyWhileTheHostPointerIsOverTheWindow) {
+    uint8_t dac[256 * 3];
+    for (int i = 0; i < 256 * 3; ++i) dac[i] = uint8_t(i % 64);
+    DacSetBlock(0, 256, dac);
+    MouseReset();
+    MouseShow();
+    HeadlessMouseMove(100, 100);
+    std::vector<uint32_t> plain(640 * 480), with(640 * 480);
+    ComposeFrame(plain.data(), false);
+    ComposeFrame(with.data(), true);
+    EXPECT_NE(with, plain);
+    MouseHostInside(false);
+    EXPECT_TRUE(VgaTakeDirty()) << "the picture must be shown again without it";
+    ComposeFrame(with.data(), true);
+    EXPECT_EQ(with, plain);
+    MouseHostInside(true);
+    EXPECT_TRUE(VgaTakeDirty());
+    ComposeFrame(with.data(), true);
+    EXPECT_NE(with, plain);
+}
+
 TEST_F(PlatformInput, WithoutADriverEverythingReadsZeroAndDoesNothing) {
     MouseSetDriverPresent(false);
     EXPECT_EQ(MouseReset(), 0);
@@ -136,30 +201,47 @@ TEST_F(PlatformInput, KeyReadWaitsUntilAKeyArrives) {
     EXPECT_EQ(HeadlessNowUs(), due);
 }
 
-// Polls by pattern: S sleeps 1 ms, K asks for a key, M reads the mouse, m moves it.
-TEST_F(PlatformInput, IdlePollsAreThrottledFromTheSecondOneWithoutASleep) {
-    struct Case { std::string pass; int passes; uint64_t us; } cases[] = {
-        {"SK", 100, 100 * 1000},                 // the delay-and-poll of WaitKey keeps its pace
-        {"K", 1000, 999 * 5000},                 // a busy menu sleeps 5 ms a poll
-        {"SMK", 100, 100 * (1000 + 5000)},
-        {"SKK", 10, 10 * (1000 + 5000)},
-        {"MMMM", 10, 39 * 5000},
-        {"mMK", 50, 0},                          // a moving pointer is news every time
+// Polls by pattern: S sleeps 1 ms, K asks for a key, M reads the mouse, m moves it. From
+// the second poll in a row that finds nothing without a sleep between, a poll sleeps to
+// the start of the next retrace: one wake-up a displayed frame at most.
+TEST_F(PlatformInput, IdlePollsSleepToTheNextRetraceFromTheSecondOneWithoutASleep) {
+    constexpr uint64_t FrameUs = 16683;
+    struct Case { std::string pass; int passes; int waits; } cases[] = {
+        {"SK", 100, 0},          // the delay-and-poll of WaitKey keeps its pace
+        {"K", 1000, 999},        // a busy menu sleeps a frame a poll
+        {"SMK", 100, 100},
+        {"SKK", 10, 10},
+        {"MMMM", 10, 39},
+        {"mMK", 50, 0},          // a moving pointer is news every time
     };
     MouseReset();
     for (const Case& c : cases) {
         uint16_t x, y, buttons;
         MouseGetState(x, y, buttons);   // the position is known, so later reads find no change
         TimerSleep(1);                  // and the first poll after a sleep never waits
-        uint64_t start = HeadlessNowUs();
+        uint64_t start = HeadlessNowUs(), slept = 0;
+        int waits = 0;
         for (int i = 0; i < c.passes; ++i)
             for (char op : c.pass) {
-                if (op == 'S') TimerSleep(1);
-                else if (op == 'K') EXPECT_FALSE(KeyWaiting());
+                uint64_t before = HeadlessNowUs();
+                if (op == 'S') {
+                    TimerSleep(1);
+                    slept += 1000;
+                    continue;
+                }
+                if (op == 'K') EXPECT_FALSE(KeyWaiting());
                 else if (op == 'm') HeadlessMouseMove(100 + i % 2, 100);
                 else MouseGetState(x, y, buttons);
+                uint64_t after = HeadlessNowUs();
+                if (after == before) continue;
+                ++waits;
+                EXPECT_EQ(after % FrameUs, 0u) << c.pass << ": a wait ends at a retrace";
+                EXPECT_LE(after - before, FrameUs) << c.pass;
             }
-        EXPECT_EQ(HeadlessNowUs() - start, c.us) << c.pass;
+        EXPECT_EQ(waits, c.waits) << c.pass;
+        if (c.waits == 0) {
+            EXPECT_EQ(HeadlessNowUs() - start, slept) << c.pass;
+        }
     }
 }
 

@@ -157,11 +157,12 @@ TEST_F(LevelDialog, AHeldArrowStepsAfterAPauseAndThePreviewFollowsOnRelease) {
     t.At(2500, [] { HeadlessPushKey(WordEscape); });
     t.Install();
     LevelFileDialog(ChooseLevelToPlay);
-    // One step at once, then the 200 ms pause; then a step every 30 ms and a retrace.
+    // One step at once, then the 200 ms pause; then a step every 30 ms and the retrace
+    // after it, two frames: about 21 more steps in the 700 ms the button is still held.
     EXPECT_EQ(afterPress, 2);
     int reached = GameState.CurrentLevel;
     EXPECT_GE(reached, 10);
-    EXPECT_LE(reached, 22);
+    EXPECT_LE(reached, 24);
     EXPECT_EQ(DialogNumber(held), heldLevel);
     EXPECT_TRUE(PreviewShows(held, DistinctLevel(1))) << "no preview while the button is held";
     EXPECT_TRUE(PreviewShows(released, DistinctLevel(uint8_t(reached))));

@@ -113,6 +113,23 @@ TEST(MainMenu, MouseRowsChooseUnderThePointer) {
     }
 }
 
+TEST(MainMenu, AClickWhosePressAndReleaseComeTogetherChooses) {
+    // The press and its release reach the program between two of its polls: entry 10
+    // ends the program, entry 9 opens the maze editor (left again with K).
+    struct Case { int y; int status; int highlight; } cases[] = {{433, 0, 0}, {413, 3, 9}};
+    for (const Case& c : cases) {
+        std::string dir = MakeGameDirCopy();
+        std::string script = ToMenu + "mouse 300 " + std::to_string(c.y) +
+                             "\ndown left\nup left\nmouse 600 20\nwait 2500\nkey k\nwait 2500\nshot after\n"
+                             "key Space\nwait 1500\n";
+        RunResult run = RunScript(dir, script);
+        EXPECT_EQ(run.status, c.status) << c.y << run.log;
+        if (c.status == 3) {
+            EXPECT_EQ(Highlighted(ReadShotIndices(run, "after")), c.highlight) << c.y;
+        }
+    }
+}
+
 TEST(MainMenu, WithoutAMouseButtonsDoNothing) {
     std::string dir = MakeGameDirCopy();
     RunResult run = RunScript(dir, ToMenu + "click 300 433\nwait 500\nshot menu\n", "--no-mouse");

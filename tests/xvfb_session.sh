@@ -5,8 +5,9 @@
 # (default: game-data-files.txt of the build the game is in). It copies the game and
 # exactly those files (the game writes its files beside itself; settings or saved games
 # lying in the build stay out), starts Xvfb, and cleans up at exit.
-# start_game runs the game with its output in $work/stdout and $work/stderr and finds its
-# window; press sends one key to it; cpu_ticks reads the game's user + system time.
+# start_window_manager starts openbox if there is one; start_game runs the game with its
+# output in $work/stdout and $work/stderr and finds its window; press sends one key to it;
+# cpu_ticks reads the game's user + system time, xserver_ticks the X server's.
 
 declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
@@ -17,10 +18,12 @@ data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 window=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -35,7 +38,7 @@ while IFS= read -r name; do
 done <"$data_list"
 
 # Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
@@ -62,4 +65,14 @@ start_game() {
 
 press() { xdotool key --window "$window" "$1" 2>/dev/null; }
 
+# A window manager, as a player has one: openbox when it is installed (false when not).
+start_window_manager() {
+    command -v openbox >/dev/null 2>&1 || return 1
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+}
+
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+# Nanoseconds on the processor of all threads of process $1 so far (finer than ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }

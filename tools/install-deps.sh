@@ -5,10 +5,10 @@
 # Usage: tools/install-deps.sh [play|test]
 set -euo pipefail
 set_name="${1:-play}"
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
 case "$set_name" in
   play) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils) ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
 esac
 missing=()

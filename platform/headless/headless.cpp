@@ -175,10 +175,10 @@ void BackendSleepUntilUs(uint64_t t) {
     AdvanceTo(t);
 }
 
-void BackendIdleWait(uint64_t maxUs) {
+void BackendIdleWait(uint64_t untilUs) {
     if (IdleHook) IdleHook();
     BackendPump();
-    uint64_t t = NowUs + maxUs;
+    uint64_t t = untilUs > NowUs ? untilUs : NowUs;
     if (NextEventUs > NowUs && NextEventUs < t) t = NextEventUs;
     AdvanceTo(t);
 }

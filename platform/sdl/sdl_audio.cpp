@@ -89,6 +89,16 @@ void SdlAudioOpen() {
     SDL_PauseAudioDevice(Device, 0);
 }
 
+void SdlAudioSetQuiet(bool quiet) {
+    if (Device == 0) return;
+    if (!quiet) {
+        SDL_LockAudioDevice(Device);
+        Started = false;
+        SDL_UnlockAudioDevice(Device);
+    }
+    SDL_PauseAudioDevice(Device, quiet ? 1 : 0);
+}
+
 void SdlAudioClose() {
     if (Device != 0) SDL_CloseAudioDevice(Device);
     Device = 0;

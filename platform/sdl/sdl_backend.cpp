@@ -1,15 +1,18 @@
-// The SDL backend: the real clock, precise sleeping that keeps the window live, host
-// events turned into key words and pointer moves, and the host's time, path and identity.
+// The SDL backend: the emulated PC's clock (real time, standing still while the window is
+// minimised), sleeping on the window system's connection so that the window stays live
+// and an idle program costs nothing, host events turned into key words and pointer moves,
+// and the host's time, path and identity.
 #include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/host_keys.h"
+#include "platform/host_typing.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_host.h"
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
@@ -20,16 +23,36 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point StartTime = Clock::now();
 
 constexpr uint64_t FrameUs = 16683;       // present at most this often while waiting
-constexpr uint64_t SpinMarginUs = 1000;   // the last stretch of a sleep is not left to the event wait
+constexpr uint64_t SpinMarginUs = 1000;   // the last stretch of a sleep is a plain sleep
+constexpr uint64_t AsleepWaitUs = 1000000; // a minimised window looks at its events this often
 
 bool Started = false;
 bool Stopped = false;
-int PendingScan = -1;                     // the key whose text is expected next (USB usage)
-bool SwallowText = false;                 // the key was handled as a word: drop its text
-// A keypad digit key types its digit when the host makes text of it, and moves otherwise.
-// SDL's NumLock flag can disagree with the host's (it learns the lock only from presses
-// in the window), so the host's text decides: this word is given when none came.
-uint16_t PendingMoveWord = 0;
+bool Quiet = false;                       // the speaker's device is paused
+
+// The program's clock is real time less the time it stood still (while the window was
+// minimised); standing, it reads where it stopped. The audio thread reads it too.
+std::atomic<uint64_t> StoodStillUs{0};
+std::atomic<int64_t> StoppedAtUs{-1};
+
+uint64_t RealUs() {
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - StartTime).count());
+}
+
+Clock::time_point RealTimeOf(uint64_t t) {
+    return StartTime + std::chrono::microseconds(t + StoodStillUs.load());
+}
+
+void StopClock() {
+    if (StoppedAtUs.load() < 0) StoppedAtUs = int64_t(RealUs() - StoodStillUs.load());
+}
+
+void RestartClock() {
+    int64_t at = StoppedAtUs.load();
+    if (at < 0) return;
+    StoodStillUs = RealUs() - uint64_t(at);
+    StoppedAtUs = -1;
+}
 
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
@@ -40,68 +63,25 @@ HostKeyState KeyState(uint16_t mod) {
     return s;
 }
 
-// The keypad key that made no text moves the cursor after all.
-void FlushPendingKey() {
-    if (PendingMoveWord != 0) KeyboardPushWord(PendingMoveWord);
-    PendingMoveWord = 0;
-}
-
-bool IsKeypadDigitKey(int usage) {
-    return (usage >= SDL_SCANCODE_KP_1 && usage <= SDL_SCANCODE_KP_0) || usage == SDL_SCANCODE_KP_PERIOD;
+// Whether the host may make text of the press, sent right after it: a printable symbol,
+// or a keypad key that types.
+bool MayMakeText(const SDL_Keysym& k) {
+    if (k.scancode >= SDL_SCANCODE_KP_DIVIDE && k.scancode <= SDL_SCANCODE_KP_PERIOD)
+        return k.scancode != SDL_SCANCODE_KP_ENTER;
+    return !(k.sym & SDLK_SCANCODE_MASK) && k.sym >= 0x20 && k.sym != 0x7F;
 }
 
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
-    int usage = int(k.keysym.scancode);
-    HostKeyState s = KeyState(k.keysym.mod);
-    if (IsKeypadDigitKey(usage) && !s.ctrl && !s.alt) {
-        HostKeyState moving = s;
-        moving.numLock = moving.shift = false;
-        PendingMoveWord = HostKeyWord(usage, moving, 0);
-        PendingScan = usage;
-        SwallowText = false;
-        return;
-    }
     if ((k.keysym.mod & KMOD_ALT) && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)) {
         if (!k.repeat) SdlToggleFullScreen();
-        SwallowText = true;
-        return;
-    }
-    if (HostKeyMakesText(usage, s)) {
-        PendingScan = usage;
-        SwallowText = false;
         return;
     }
     char letter = k.keysym.sym >= 'a' && k.keysym.sym <= 'z' ? char(k.keysym.sym) : 0;
-    uint16_t word = HostKeyWord(usage, s, letter);
-    if (word != 0) KeyboardPushWord(word);
-    PendingScan = -1;
-    // A key the PC lacks may still type a character of the layout (it comes with scan 0);
-    // with Ctrl or Alt held the host's text is never the key's meaning.
-    SwallowText = word != 0 || s.ctrl || s.alt;
-}
-
-void HandleText(const char* text) {
-    if (SwallowText) {
-        SwallowText = false;
-        return;
-    }
-    std::string s(text);
-    size_t i = 0;
-    while (i < s.size()) {
-        char32_t u;
-        if (!DecodeUtf8(s, i, u)) break;
-        uint8_t c;
-        if (u == 0 || !UnicodeToCodePage(u, c) || c == 0) continue;
-        // The first character takes the key that made it; any further ones (a composed
-        // sequence) arrive without a key of their own.
-        KeyboardPushWord(HostTextWord(PendingScan, c));
-        PendingScan = -1;
-        PendingMoveWord = 0;
-    }
+    HostKeyPressed(int(k.keysym.scancode), KeyState(k.keysym.mod), letter, MayMakeText(k.keysym));
 }
 
 void HandleEvent(const SDL_Event& e) {
-    if (e.type != SDL_TEXTINPUT) FlushPendingKey();
+    if (e.type != SDL_TEXTINPUT) HostTypingSettled();
     switch (e.type) {
     case SDL_QUIT:
         if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
@@ -110,7 +90,7 @@ void HandleEvent(const SDL_Event& e) {
         HandleKeyDown(e.key);
         break;
     case SDL_TEXTINPUT:
-        HandleText(e.text.text);
+        HostTextTyped(e.text.text);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -118,6 +98,9 @@ void HandleEvent(const SDL_Event& e) {
         SdlHandleMouseEvent(e);
         break;
     case SDL_WINDOWEVENT:
+        // The emulated pointer is drawn only while the host's is over the window.
+        if (e.window.event == SDL_WINDOWEVENT_ENTER) MouseHostInside(true);
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) MouseHostInside(false);
         SdlHandleWindowEvent(e);
         break;
     default:
@@ -125,26 +108,96 @@ void HandleEvent(const SDL_Event& e) {
     }
 }
 
+// The window system's connection, found once a window.
+int ConnectionFd() {
+    static SDL_Window* window = nullptr;
+    static int fd = -1;
+    if (SdlWindow() != window) {
+        window = SdlWindow();
+        fd = SdlConnectionFd(window);
+    }
+    return fd;
+}
+
+// When the event queue last took what the host had, in real time (it runs on while the
+// program's clock stands still).
+uint64_t LastPumpUs = 0;
+
+// Whether the host may have events for us: when the connection has data or the queue
+// holds events, and once a frame in any case (a signal or an input method reaches the
+// queue by other ways). Asking the queue itself costs a few system calls each time.
+bool HostMayHaveEvents() {
+    int fd = ConnectionFd();
+    if (fd < 0 || RealUs() - LastPumpUs >= FrameUs || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return true;
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
+// Takes every host event waiting.
+void PumpEvents() {
+    if (!HostMayHaveEvents()) return;
+    LastPumpUs = RealUs();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // A key's text comes in the same batch of host events as the key itself.
+    HostTypingSettled();
+}
+
+// Sleeps us microseconds or until the window system has an event for us. The wait is on
+// its connection itself: the event queue's own wait wakes a waiting program by messages
+// to the window over a second connection, which may reach a window already gone.
+void WaitOnHost(uint64_t us) {
+    if (us == 0) return;
+    int fd = PlatformCloseInProgress() ? -1 : ConnectionFd();
+    if (fd >= 0) {
+        SDL_PumpEvents();   // what the connection has already delivered, and our requests sent
+        LastPumpUs = RealUs();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        pollfd p{fd, POLLIN, 0};
+        timespec ts{time_t(us / 1000000), long(us % 1000000) * 1000};
+        ppoll(&p, 1, &ts, nullptr);
+    } else if (SdlWindow() && !PlatformCloseInProgress()) {
+        SDL_WaitEventTimeout(nullptr, int((us + 999) / 1000));
+    } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+    }
+}
+
+// Waits for an event until the clock reaches t, or until a waiting change is due to be
+// shown.
+void WaitForEvent(uint64_t t) {
+    if (SdlPictureWaiting() && SdlLastPresentUs() + FrameUs < t) t = SdlLastPresentUs() + FrameUs;
+    uint64_t now = BackendNowUs();
+    if (t > now) WaitOnHost(t - now);
+}
+
+// Minimised (or hidden by the host), the emulated PC stands still: the program sees no
+// time pass, the speaker is silent and the process sleeps, until the window comes back or
+// is closed (a close is handled as at any other moment).
+void SleepWhileAsleep() {
+    StopClock();
+    // A paused device still wakes its thread for every block of silence: it is closed.
+    SdlAudioClose();
+    while (SdlWindowAsleep()) {
+        WaitOnHost(AsleepWaitUs);
+        PumpEvents();
+    }
+    RestartClock();
+    SdlAudioOpen();
+    Quiet = false;
+}
+
+// Without the keyboard the game runs on, its timing being its own, but the speaker is quiet.
+void FollowFocus() {
+    bool quiet = SdlWindowUnfocused();
+    if (quiet != Quiet) SdlAudioSetQuiet(Quiet = quiet);
+}
+
 // Shows a waiting change once a frame's time has passed since the last one.
 void PresentIfDue() {
     SdlFollowDisplayMode();
     if (BackendNowUs() - SdlLastPresentUs() >= FrameUs) SdlPresent(false);
-}
-
-// Waits for an event for up to us microseconds, or until a waiting change is due to be
-// shown; under a millisecond it simply sleeps.
-void WaitForEvent(uint64_t us) {
-    if (SdlPictureWaiting()) {
-        uint64_t since = BackendNowUs() - SdlLastPresentUs();
-        uint64_t untilFrame = since >= FrameUs ? 0 : FrameUs - since;
-        if (untilFrame < us) us = untilFrame;
-    }
-    SDL_Event e;
-    if (us >= 1000) {
-        if (SDL_WaitEventTimeout(&e, int(us / 1000))) HandleEvent(e);
-    } else if (us > 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
-    }
 }
 
 } // namespace
@@ -164,10 +217,11 @@ void BackendStart() {
 }
 
 void BackendPump() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
-    // A key's text comes in the same batch of host events as the key itself.
-    FlushPendingKey();
+    // Once the window is being closed, nothing of the host matters any more.
+    if (PlatformCloseInProgress()) return;
+    PumpEvents();
+    if (SdlWindowAsleep()) SleepWhileAsleep();
+    FollowFocus();
     PresentIfDue();
 }
 
@@ -175,14 +229,19 @@ void BackendStop() {
     if (!Started || Stopped) return;
     Stopped = true;
     SdlAudioClose();
-    SdlCloseWindow();
-    SDL_Quit();
+    // A window the host is closing is not touched again: the window system disposes of it
+    // with the program's connection when the program ends.
+    if (!PlatformCloseInProgress()) {
+        SdlCloseWindow();
+        SDL_Quit();
+    }
     SdlWriteTextScreen();
     std::fflush(stdout);
 }
 
 uint64_t BackendNowUs() {
-    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - StartTime).count());
+    int64_t stopped = StoppedAtUs.load();
+    return stopped >= 0 ? uint64_t(stopped) : RealUs() - StoodStillUs.load();
 }
 
 void BackendSleepUntilUs(uint64_t t) {
@@ -190,16 +249,15 @@ void BackendSleepUntilUs(uint64_t t) {
     for (;;) {
         uint64_t now = BackendNowUs();
         if (now + SpinMarginUs >= t) break;
-        WaitForEvent(t - now - SpinMarginUs);
+        WaitForEvent(t - SpinMarginUs);
         BackendPump();
     }
-    uint64_t now = BackendNowUs();
-    if (now < t) std::this_thread::sleep_until(StartTime + std::chrono::microseconds(t));
+    if (BackendNowUs() < t) std::this_thread::sleep_until(RealTimeOf(t));
 }
 
-void BackendIdleWait(uint64_t maxUs) {
-    BackendPump();
-    WaitForEvent(maxUs);
+// The poll that found nothing has just taken the host's events.
+void BackendIdleWait(uint64_t untilUs) {
+    WaitForEvent(untilUs);
     BackendPump();
 }
 

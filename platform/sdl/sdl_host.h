@@ -16,9 +16,22 @@ void SdlHandleWindowEvent(const SDL_Event& event);
 void SdlHandleMouseEvent(const SDL_Event& event);
 void SdlToggleFullScreen();
 void SdlCloseWindow();
+// The window (null before it opens); whether the program shows it while the host has it
+// minimised or hidden; whether it is shown without the keyboard.
+SDL_Window* SdlWindow();
+bool SdlWindowAsleep();
+bool SdlWindowUnfocused();
+
+// The window system: whether its OpenGL runs on a graphics card; the connection whose
+// events the backend sleeps on (-1 when it cannot be waited on directly).
+bool SdlOpenGlOnACard();
+int SdlConnectionFd(SDL_Window* window);
 
 void SdlAudioOpen();
 void SdlAudioClose();
+// Quiet: the device plays silence and renders nothing; sounding again, it takes up the
+// clock where it is then.
+void SdlAudioSetQuiet(bool quiet);
 
 // Writes the final text screen to the terminal.
 void SdlWriteTextScreen();

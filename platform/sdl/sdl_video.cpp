@@ -58,23 +58,27 @@ void OpenWindow() {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * PictureWidth + 32 &&
         usable.h >= 2 * PictureHeight + 64)
         factor = 2;
+    // OpenGL emulated on the processor (a virtual X server, no graphics card) costs a third
+    // of a core at 60 frames a second, and its threads and memory stay once it is opened;
+    // plain copies to the window cost a tenth. So OpenGL is used only on a card.
+    bool card = SdlOpenGlOnACard();
     Window = SDL_CreateWindow("Bludiště", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               PictureWidth * factor, PictureHeight * factor,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
         SDL_Log("Bludiště: the window cannot be opened: %s", SDL_GetError());
         std::exit(1);
     }
-    SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
+    if (card) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer && IsSoftwareOpenGl()) {
-        // OpenGL emulated on the processor (a virtual X server, no graphics card) costs a
-        // third of a core at 60 frames a second; plain copies to the window cost a tenth.
+        // The card's driver fell back to the processor after all.
         SDL_DestroyRenderer(Renderer);
         Renderer = nullptr;
     }
     if (!Renderer) {
+        // The window's own surface, too, without OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -82,9 +86,12 @@ void OpenWindow() {
         SDL_Log("Bludiště: no renderer: %s", SDL_GetError());
         std::exit(1);
     }
+    // A renderer may make the window anew, which forgets its minimum size.
+    SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 PictureWidth, PictureHeight);
     SDL_ShowCursor(SDL_DISABLE);     // the emulated pointer is drawn into the picture
+    MouseHostInside(false);          // until the host pointer enters the window
     Shown = true;
     Changed = true;
 }
@@ -92,6 +99,8 @@ void OpenWindow() {
 } // namespace
 
 void SdlFollowDisplayMode() {
+    // A window being closed is left alone: the host disposes of it when the program ends.
+    if (PlatformCloseInProgress()) return;
     bool graphics = VgaCurrentMode() == GraphicsMode;
     if (graphics && !Window) OpenWindow();
     else if (graphics && !Shown) {
@@ -107,7 +116,7 @@ void SdlFollowDisplayMode() {
 bool SdlPresent(bool force) {
     bool dirty = VgaTakeDirty();
     if (dirty) Changed = true;
-    if (!Window || !Shown || (!Changed && !force)) return false;
+    if (!Window || !Shown || (!Changed && !force) || PlatformCloseInProgress()) return false;
     ComposeFrame(Pixels.data(), true);
     SDL_UpdateTexture(Texture, nullptr, Pixels.data(), PictureWidth * int(sizeof(uint32_t)));
     int scale;
@@ -126,6 +135,16 @@ uint64_t SdlLastPresentUs() { return LastPresentUs; }
 bool SdlPictureWaiting() { return Changed && Window && Shown; }
 
 void SdlMarkPictureChanged() { Changed = true; }
+
+SDL_Window* SdlWindow() { return Window; }
+
+bool SdlWindowAsleep() {
+    return Window && Shown && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+bool SdlWindowUnfocused() {
+    return Window && Shown && !(SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS);
+}
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
@@ -167,7 +186,7 @@ void SdlHandleMouseEvent(const SDL_Event& e) {
 }
 
 void SdlToggleFullScreen() {
-    if (!Window) return;
+    if (!Window || PlatformCloseInProgress()) return;
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!full) {
         SDL_GetWindowSize(Window, &WindowedWidth, &WindowedHeight);

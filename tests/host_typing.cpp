@@ -1,0 +1,90 @@
+// Host key presses and typed text, in the order the host reports them: which text is a
+// press's own (taken once, with the key's scan code), and text that comes without a key
+// (an input method's commit), which must arrive whatever key came before it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/bios_keyboard.h"
+#include "platform/host_typing.h"
+#include "records/line_editor.h"
+#include "tests/widgets_support.h"
+
+namespace {
+
+// USB HID usage IDs of the keys named in the cases.
+enum : int { A = 4, Return = 40, Backspace = 42, Home = 74, Delete = 76, Left = 80, Kp8 = 96 };
+
+// One host event: 'k' a press (usage, modifiers: s c a n, whether the host may make text of
+// it), 't' text, '.' any other event or the end of a batch.
+struct HostEvent {
+    char kind;
+    int usage = 0;
+    const char* mods = "";
+    bool makesText = false;
+    const char* text = "";
+};
+HostEvent Press(int usage, const char* mods, bool makesText) { return {'k', usage, mods, makesText, ""}; }
+HostEvent Text(const char* utf8) { return {'t', 0, "", false, utf8}; }
+const HostEvent Settle{'.'};
+
+void Deliver(const std::vector<HostEvent>& events) {
+    for (const HostEvent& e : events) {
+        if (e.kind == 'k') {
+            HostKeyState s;
+            for (const char* m = e.mods; *m; ++m) {
+                s.shift |= *m == 's';
+                s.ctrl |= *m == 'c';
+                s.alt |= *m == 'a';
+                s.numLock |= *m == 'n';
+            }
+            HostKeyPressed(e.usage, s, 0, e.makesText);
+        } else if (e.kind == 't') {
+            HostTextTyped(e.text);
+        } else {
+            HostTypingSettled();
+        }
+    }
+    HostTypingSettled();
+}
+
+std::vector<uint16_t> Words() {
+    std::vector<uint16_t> words;
+    while (KeyWaiting()) words.push_back(KeyRead());
+    return words;
+}
+
+} // namespace
+
+TEST(HostTyping, WhichTextBelongsToWhichPress) {
+    struct Case { const char* what; std::vector<HostEvent> events; std::vector<uint16_t> words; } cases[] = {
+        {"a letter's text is taken once, with its key's scan code", {Press(A, "", true), Text("a")}, {0x1E61}},
+        {"text alone after Home", {Press(Home, "", false), Text("Ž")}, {0x47E0, 0x0092}},
+        {"text alone after an arrow", {Press(Left, "", false), Text("Ž")}, {0x4BE0, 0x0092}},
+        {"text alone after Backspace", {Press(Backspace, "", false), Text("ž")}, {0x0E08, 0x0091}},
+        {"text alone after Ctrl+Delete", {Press(Delete, "c", false), Text("Ž")}, {0x93E0, 0x0092}},
+        {"Alt+letter: the press's own text is dropped", {Press(A, "a", true), Text("a")}, {0x1E00}},
+        {"text in a later batch than Alt+letter arrives",
+         {Press(A, "a", true), Settle, Text("Ž")}, {0x1E00, 0x0092}},
+        {"a composed pair: the second character has no key", {Press(A, "", true), Text("áé")}, {0x1EA0, 0x0082}},
+        {"a keypad digit that made no text moves", {Press(Kp8, "", true)}, {0x4800}},
+        {"a keypad digit whose text came types", {Press(Kp8, "n", true), Text("8")}, {0x4838}},
+    };
+    for (const Case& c : cases) {
+        Words();
+        Deliver(c.events);
+        EXPECT_EQ(Words(), c.words) << c.what;
+    }
+}
+
+TEST(HostTyping, ALetterSentAsTextAloneAfterHomeArrivesInTheNameField) {
+    StartScreen();
+    HeadlessMouseMove(600, 20);
+    Deliver({Press(Home, "", false), Text("Ž"), Settle, Press(Left, "", false), Text("ň"),
+             Settle, Press(Return, "", false)});
+    uint8_t reason = 0;
+    std::string name = EditLine(100, 200, "abc", 20, 0, 0, false, true, reason);
+    EXPECT_EQ(reason, ExitAccepted);
+    EXPECT_EQ(name, "\xA4\x92" "abc");   // ň then Ž, both before the old text
+}
