@@ -46,9 +46,9 @@ bool PlatformCloseInProgress();
 int PlatformCloseStatus();
 // Whether a mouse driver answers (set before the program starts; present by default).
 void MouseSetDriverPresent(bool present);
-// The picture changed since the last ComposeFrame: true once, then false until the next
-// change (ComposeFrame clears it too). BackendDisplayChanged is called at the first change
-// after a composed frame and at every mode set, so a backend may use either.
+// The picture changed since the last take: true once, then false until the next change
+// (PresentTakeChanges takes it). BackendDisplayChanged is called at the first change
+// after a take and at every mode set, so a backend may use either.
 bool VgaTakeDirty();
 // Renders the speaker for samples [first, first + count) at 48 kHz, sample 0 at time 0.
 void SpeakerRender(int16_t* out, uint64_t first, uint32_t count);

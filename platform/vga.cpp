@@ -16,11 +16,24 @@ const uint8_t DefaultDac[16][3] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
+// The bit mask and the map mask as whole words, one byte a plane.
+uint32_t BitMaskWord = 0xFFFFFFFF;
+uint32_t MapMaskWord = 0xFFFFFFFF;
+
+// Bit p of a nibble as plane p's byte: 0x00 or 0xFF.
+uint32_t NibbleWord(uint8_t v) {
+    static const uint32_t words[16] = {
+        0x00000000, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
+        0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
+    return words[v & 0x0F];
+}
+
 // The registers as the BIOS loads them at every mode set.
 void LoadModeRegisters(VgaAdapter& v) {
     v.writeMode = 0;
     v.bitMask = 0xFF;
     v.mapMask = 0x0F;
+    BitMaskWord = MapMaskWord = 0xFFFFFFFF;
     v.readMap = 0;
     for (int p = 0; p < 16; ++p) v.paletteRegisters[p] = uint8_t(p);
     std::memset(v.dac, 0, sizeof v.dac);
@@ -40,6 +53,12 @@ void PowerOn(VgaAdapter& v) {
 
 bool Dirty = true;
 
+// Everything on the screen is to be shown again.
+void ChangedAll(VgaChangeLog& log) {
+    for (uint16_t& c : log.columns) c = 0xFFFF;
+    log.mode = true;
+}
+
 // 25.175 MHz / (800 x 525): a frame of 16683 us, its retrace the first 64 us (two lines).
 constexpr uint64_t FrameUs = 16683;
 constexpr uint64_t RetraceUs = 64;
@@ -52,12 +71,14 @@ uint64_t ReportedRetrace = 0;
 void DacWritten() {
     uint64_t now = BackendNowUs();
     if (now % FrameUs < RetraceUs) UsedRetrace = now / FrameUs + 1;
+    VgaChanges.colours = true;
     PlatformDisplayChanged();
 }
 
 } // namespace
 
 VgaAdapter Vga;
+VgaChangeLog VgaChanges;
 
 namespace {
 [[maybe_unused]] const bool PoweredOn = (PowerOn(Vga), true);
@@ -86,42 +107,49 @@ void VgaSetMode(uint8_t mode) {
     }
     Vga.mode = mode;
     LoadModeRegisters(Vga);
+    ChangedAll(VgaChanges);
     // Always told: a backend opens or hides its window on a mode change.
     Dirty = true;
     BackendDisplayChanged();
 }
 
 void VgaSetWriteMode(uint8_t mode) { Vga.writeMode = mode & 3; }
-void VgaSetBitMask(uint8_t mask) { Vga.bitMask = mask; }
-void VgaSetMapMask(uint8_t mask) { Vga.mapMask = mask & 0x0F; }
+void VgaSetBitMask(uint8_t mask) {
+    Vga.bitMask = mask;
+    BitMaskWord = mask * 0x01010101u;
+}
+
+void VgaSetMapMask(uint8_t mask) {
+    Vga.mapMask = mask & 0x0F;
+    MapMaskWord = NibbleWord(mask);
+}
 void VgaSetReadMap(uint8_t plane) { Vga.readMap = plane & 3; }
 
 uint8_t VgaRead(uint16_t offset) {
-    for (int p = 0; p < 4; ++p) Vga.latches[p] = Vga.planes[p][offset];
-    return Vga.planes[Vga.readMap][offset];
+    Vga.latches = Vga.planes[offset];
+    return uint8_t(Vga.latches >> (8 * Vga.readMap));
 }
 
 void VgaWrite(uint16_t offset, uint8_t value) {
-    uint8_t mask = Vga.bitMask;
-    for (int p = 0; p < 4; ++p) {
-        if (!(Vga.mapMask & (1 << p))) continue;
-        uint8_t latch = Vga.latches[p];
-        uint8_t stored;
-        switch (Vga.writeMode) {
-        case 1: stored = latch; break;
-        case 2: {
-            uint8_t fill = (value >> p) & 1 ? 0xFF : 0x00;
-            stored = uint8_t((fill & mask) | (latch & ~mask));
-            break;
-        }
-        default:  // modes 0 and 3 as mode 0: the byte itself under the bit mask
-            stored = uint8_t((value & mask) | (latch & ~mask));
-            break;
-        }
-        Vga.planes[p][offset] = stored;
+    uint32_t data;
+    switch (Vga.writeMode) {
+    case 1: data = Vga.latches; break;
+    case 2: data = (NibbleWord(value) & BitMaskWord) | (Vga.latches & ~BitMaskWord); break;
+    default:  // modes 0 and 3 as mode 0: the byte itself under the bit mask
+        data = ((value * 0x01010101u) & BitMaskWord) | (Vga.latches & ~BitMaskWord);
+        break;
     }
-    // The rows below the screen are never shown.
-    if (offset < 38400) PlatformDisplayChanged();
+    uint32_t& cell = Vga.planes[offset];
+    uint32_t stored = (data & MapMaskWord) | (cell & ~MapMaskWord);
+    // The rows below the screen are never shown, and a byte written as it was changes
+    // nothing on it.
+    if (stored == cell) return;
+    cell = stored;
+    if (offset < ShownBytes) {
+        unsigned row = offset / PlaneRowBytes;
+        VgaChanges.columns[row] |= uint16_t(1u << ((offset - row * PlaneRowBytes) / ChangeGroupBytes));
+        PlatformDisplayChanged();
+    }
 }
 
 bool VgaInRetrace() {
@@ -143,6 +171,7 @@ bool VgaInRetrace() {
 void VgaSetPaletteRegister(uint8_t index, uint8_t value) {
     if (index >= 16) return;
     Vga.paletteRegisters[index] = value & 0x3F;
+    VgaChanges.colours = true;
     PlatformDisplayChanged();
 }
 
