@@ -66,6 +66,12 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
         SwallowText = true;
         return;
     }
+    // Alt+F: whole-factor scaling or filling the window (the window's, not the PC's key).
+    if ((k.keysym.mod & KMOD_ALT) && usage == SDL_SCANCODE_F) {
+        if (!k.repeat) SdlToggleFill();
+        SwallowText = true;
+        return;
+    }
     if (HostKeyMakesText(usage, s)) {
         PendingScan = usage;
         SwallowText = false;
