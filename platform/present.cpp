@@ -84,8 +84,11 @@ void MarkPointer(const PointerView& v, uint16_t* columns) {
 void CollectRects(const uint16_t* columns, PictureUpdate& update) {
     update.count = 0;
     bool overflow = false;
+    uint16_t used = 0;
+    for (int y = 0; y < PictureHeight; ++y) used = uint16_t(used | columns[y]);
     for (int g = 0; g < Groups && !overflow; ++g) {
         const uint16_t bit = uint16_t(1u << g);
+        if (!(used & bit)) continue;
         for (int y = 0; y < PictureHeight;) {
             if (!(columns[y] & bit)) { ++y; continue; }
             int y0 = y;
