@@ -21,12 +21,12 @@ uint8_t VgaPixel(int x, int y) {
 const uint8_t* DacRegisters() { return Vga.dac; }
 
 uint8_t TextScreenCharacter(int row, int column) {
-    if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns) return 0;
+    if (row < 0 || row >= VgaTextRows || column < 0 || column >= VgaTextColumns) return 0;
     return Vga.textCells[row][column][0];
 }
 
 uint8_t TextScreenAttribute(int row, int column) {
-    if (row < 0 || row >= TextRows || column < 0 || column >= TextColumns) return 0;
+    if (row < 0 || row >= VgaTextRows || column < 0 || column >= VgaTextColumns) return 0;
     return Vga.textCells[row][column][1];
 }
 
@@ -56,6 +56,6 @@ void ComposeFrame(uint32_t* rgb, bool withPointer) {
     }
     uint32_t colours[16];
     PictureColours(colours);
-    ConvertBytes(0, ShownBytes, colours, rgb);
+    ConvertBytes(0, VgaShownBytes, colours, rgb);
     if (withPointer) DrawPointerOver(rgb, colours);
 }

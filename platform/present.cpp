@@ -35,8 +35,8 @@ uint16_t MaskWord(int row, bool pointerMask) {
     return uint16_t(m[0] | (m[1] << 8));
 }
 
-constexpr int Groups = PlaneRowBytes / ChangeGroupBytes;      // 16 column groups a row
-constexpr int GroupPixels = ChangeGroupBytes * 8;              // 40 pixels each
+constexpr int Groups = VgaRowBytes / VgaChangeGroupBytes;      // 16 column groups a row
+constexpr int GroupPixels = VgaChangeGroupBytes * 8;              // 40 pixels each
 constexpr uint16_t AllGroups = 0xFFFF;
 static_assert(Groups == 16);
 
@@ -163,7 +163,7 @@ void PresentShowAll() { ShowAll = true; }
 void PresentTakeChanges(PictureUpdate& update) {
     update.count = 0;
     VgaTakeDirty();            // the next change is told to the backend again
-    uint16_t columns[PictureRows];
+    uint16_t columns[VgaPictureRows];
     std::memcpy(columns, VgaChanges.columns, sizeof columns);
     std::memset(VgaChanges.columns, 0, sizeof VgaChanges.columns);
     bool all = ShowAll || VgaChanges.mode;
@@ -191,7 +191,7 @@ void PresentTakeChanges(PictureUpdate& update) {
         if (std::memcmp(now, Colours, sizeof now) != 0) all = true;
         std::memcpy(Colours, now, sizeof now);
     }
-    if (all) std::fill(columns, columns + PictureRows, AllGroups);
+    if (all) std::fill(columns, columns + VgaPictureRows, AllGroups);
 
     PointerView pointer = CurrentPointer();
     if (!SamePointer(pointer, LastPointer)) {
@@ -201,7 +201,7 @@ void PresentTakeChanges(PictureUpdate& update) {
     LastPointer = pointer;
 
     bool pointerTouched = false, any = false;
-    for (int y = 0; y < PictureRows; ++y) {
+    for (int y = 0; y < VgaPictureRows; ++y) {
         uint16_t mask = columns[y];
         if (!mask) continue;
         any = true;
@@ -213,7 +213,7 @@ void PresentTakeChanges(PictureUpdate& update) {
             int g0 = g;
             while (g + 1 < Groups && (mask & (1u << (g + 1)))) ++g;
             int x = g0 * GroupPixels, n = (g - g0 + 1) * GroupPixels;
-            ConvertBytes(y * PlaneRowBytes + x / 8, n / 8, Colours, shown + x);
+            ConvertBytes(y * VgaRowBytes + x / 8, n / 8, Colours, shown + x);
         }
     }
     // Converted groups under the pointer have lost it; its other pixels are as they were.

@@ -16,24 +16,10 @@ const uint8_t DefaultDac[16][3] = {
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
-// The bit mask and the map mask as whole words, one byte a plane.
-uint32_t BitMaskWord = 0xFFFFFFFF;
-uint32_t MapMaskWord = 0xFFFFFFFF;
-
-// Bit p of a nibble as plane p's byte: 0x00 or 0xFF.
-uint32_t NibbleWord(uint8_t v) {
-    static const uint32_t words[16] = {
-        0x00000000, 0x000000FF, 0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
-        0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF};
-    return words[v & 0x0F];
-}
-
 // The registers as the BIOS loads them at every mode set.
 void LoadModeRegisters(VgaAdapter& v) {
     v.writeMode = 0;
-    v.bitMask = 0xFF;
-    v.mapMask = 0x0F;
-    BitMaskWord = MapMaskWord = 0xFFFFFFFF;
+    v.bitMaskWord = v.mapMaskWord = 0xFFFFFFFF;
     v.readMap = 0;
     for (int p = 0; p < 16; ++p) v.paletteRegisters[p] = uint8_t(p);
     std::memset(v.dac, 0, sizeof v.dac);
@@ -50,8 +36,6 @@ void PowerOn(VgaAdapter& v) {
     LoadModeRegisters(v);
     ClearTextScreen(v);
 }
-
-bool Dirty = true;
 
 // Everything on the screen is to be shown again.
 void ChangedAll(VgaChangeLog& log) {
@@ -81,18 +65,22 @@ VgaAdapter Vga;
 VgaChangeLog VgaChanges;
 
 namespace {
-[[maybe_unused]] const bool PoweredOn = (PowerOn(Vga), true);
+// Until the picture is first taken there is something to show.
+[[maybe_unused]] const bool PoweredOn = (PowerOn(Vga), VgaChanges.told = true, true);
 }
 
-void PlatformDisplayChanged() {
-    if (Dirty) return;
-    Dirty = true;
+void VgaTellChange() {
+    VgaChanges.told = true;
     BackendDisplayChanged();
 }
 
+void PlatformDisplayChanged() {
+    if (!VgaChanges.told) VgaTellChange();
+}
+
 bool VgaTakeDirty() {
-    bool was = Dirty;
-    Dirty = false;
+    bool was = VgaChanges.told;
+    VgaChanges.told = false;
     return was;
 }
 
@@ -109,47 +97,7 @@ void VgaSetMode(uint8_t mode) {
     LoadModeRegisters(Vga);
     ChangedAll(VgaChanges);
     // Always told: a backend opens or hides its window on a mode change.
-    Dirty = true;
-    BackendDisplayChanged();
-}
-
-void VgaSetWriteMode(uint8_t mode) { Vga.writeMode = mode & 3; }
-void VgaSetBitMask(uint8_t mask) {
-    Vga.bitMask = mask;
-    BitMaskWord = mask * 0x01010101u;
-}
-
-void VgaSetMapMask(uint8_t mask) {
-    Vga.mapMask = mask & 0x0F;
-    MapMaskWord = NibbleWord(mask);
-}
-void VgaSetReadMap(uint8_t plane) { Vga.readMap = plane & 3; }
-
-uint8_t VgaRead(uint16_t offset) {
-    Vga.latches = Vga.planes[offset];
-    return uint8_t(Vga.latches >> (8 * Vga.readMap));
-}
-
-void VgaWrite(uint16_t offset, uint8_t value) {
-    uint32_t data;
-    switch (Vga.writeMode) {
-    case 1: data = Vga.latches; break;
-    case 2: data = (NibbleWord(value) & BitMaskWord) | (Vga.latches & ~BitMaskWord); break;
-    default:  // modes 0 and 3 as mode 0: the byte itself under the bit mask
-        data = ((value * 0x01010101u) & BitMaskWord) | (Vga.latches & ~BitMaskWord);
-        break;
-    }
-    uint32_t& cell = Vga.planes[offset];
-    uint32_t stored = (data & MapMaskWord) | (cell & ~MapMaskWord);
-    // The rows below the screen are never shown, and a byte written as it was changes
-    // nothing on it.
-    if (stored == cell) return;
-    cell = stored;
-    if (offset < ShownBytes) {
-        unsigned row = offset / PlaneRowBytes;
-        VgaChanges.columns[row] |= uint16_t(1u << ((offset - row * PlaneRowBytes) / ChangeGroupBytes));
-        PlatformDisplayChanged();
-    }
+    VgaTellChange();
 }
 
 bool VgaInRetrace() {
@@ -199,14 +147,14 @@ void DacSetRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void TextScreenPut(uint8_t row, uint8_t column, uint8_t character, uint8_t attribute) {
-    if (row >= TextRows || column >= TextColumns) return;
+    if (row >= VgaTextRows || column >= VgaTextColumns) return;
     Vga.textCells[row][column][0] = character;
     Vga.textCells[row][column][1] = attribute;
     PlatformDisplayChanged();
 }
 
 void TextCursor(uint8_t row, uint8_t column) {
-    Vga.cursorRow = row < TextRows ? row : TextRows - 1;
-    Vga.cursorColumn = column < TextColumns ? column : TextColumns - 1;
+    Vga.cursorRow = row < VgaTextRows ? row : VgaTextRows - 1;
+    Vga.cursorColumn = column < VgaTextColumns ? column : VgaTextColumns - 1;
     PlatformDisplayChanged();
 }
