@@ -180,23 +180,20 @@ void CollectSegments(double first, double lo, double hi, std::vector<Segment>& s
     segments.push_back(MakeSegment(state, start, 1e18));
 }
 
-// The samples first + i * step, i < count, as the level at lo plus a smooth step for
-// every edge after it; an edge's step is 1 from StepHalf after it on, which `settle`
-// adds to all later samples at once.
-struct Accumulator {
-    double first, step;
-    uint32_t count;
-    std::vector<float> acc;
-    std::vector<double> settle;
-
-    void Edge(double t, double delta) {
-        double a = (t - StepHalf - first) / step, b = (t + StepHalf - first) / step;
-        int64_t i0 = std::max<int64_t>(0, int64_t(std::ceil(a)));
-        int64_t after = std::clamp<int64_t>(int64_t(std::floor(b)) + 1, 0, count);
-        for (int64_t i = i0; i < after; ++i) acc[size_t(i)] += float(delta * StepAt(first + double(i) * step - t));
-        settle[size_t(after)] += delta;
-    }
+struct Edge {
+    double t, delta;
 };
+
+// Adds to acc (samples first + i * step) the smooth step of an edge for the samples within
+// StepHalf of it; from StepHalf after it on the step is whole, which settle[i] adds to all
+// samples from i on at once.
+void AddStep(const Edge& e, double first, double step, uint32_t count, float* acc, double* settle) {
+    double a = (e.t - StepHalf - first) / step, b = (e.t + StepHalf - first) / step;
+    int64_t i0 = std::max<int64_t>(0, int64_t(std::ceil(a)));
+    int64_t after = std::clamp<int64_t>(int64_t(std::floor(b)) + 1, 0, count);
+    for (int64_t i = i0; i < after; ++i) acc[i] += float(e.delta * StepAt(first + double(i) * step - e.t));
+    settle[after] += e.delta;
+}
 
 } // namespace
 
@@ -215,27 +212,21 @@ void SpeakerRenderAt(int16_t* out, double first, double step, uint32_t count) {
     const double lo = first - StepHalf - 1;
     const double hi = first + double(count - 1) * step + StepHalf + 1;
     thread_local std::vector<Segment> segments;
-    thread_local Accumulator a;
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<float> acc;
+    thread_local std::vector<double> settle;
     CollectSegments(first, lo, hi, segments);
 
     // The edges in time order, each from the level before it (cur) to the level after,
     // so that rounding in where a flip lies can never make two of them disagree.
     const double level0 = LevelAt(segments[0], lo);
     double cur = level0;
-    bool edges = false;
-    a.first = first;
-    a.step = step;
-    a.count = count;
-    a.acc.assign(count, 0.0f);
-    a.settle.assign(size_t(count) + 1, 0.0);
+    edges.clear();
     for (size_t k = 0; k < segments.size(); ++k) {
         const Segment& s = segments[k];
         if (k > 0) {
             double level = LevelAt(s, s.start);
-            if (level != cur) {
-                a.Edge(s.start, level - cur);
-                edges = true;
-            }
+            if (level != cur) edges.push_back({s.start, level - cur});
             cur = level;
         }
         if (!s.sounding) continue;
@@ -244,22 +235,22 @@ void SpeakerRenderAt(int16_t* out, double first, double step, uint32_t count) {
         double m = FlipsBefore(s, from) + 1;
         for (double t = s.origin + m * s.halfPeriod; t < to; t = s.origin + (++m) * s.halfPeriod) {
             double level = (int64_t(m) & 1) ? -Amplitude : Amplitude;
-            if (level != cur) {
-                a.Edge(t, level - cur);
-                edges = true;
-            }
+            if (level != cur) edges.push_back({t, level - cur});
             cur = level;
         }
     }
-    if (!edges) {
+    if (edges.empty()) {
         // Silence, or a flat top longer than the window: most of a game.
         std::fill(out, out + count, int16_t(level0));
         return;
     }
+    acc.assign(count, 0.0f);
+    settle.assign(size_t(count) + 1, 0.0);
+    for (const Edge& e : edges) AddStep(e, first, step, count, acc.data(), settle.data());
     double settled = level0;
     for (uint32_t i = 0; i < count; ++i) {
-        settled += a.settle[i];
-        long v = std::lrint(a.acc[i] + settled);
+        settled += settle[i];
+        long v = std::lrint(acc[i] + settled);
         out[i] = int16_t(std::clamp<long>(v, -32768, 32767));
     }
 }
