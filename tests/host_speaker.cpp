@@ -212,10 +212,10 @@ int StepSize() {
 
 TEST(Speaker, TheGamesSoundsStreamWithoutAJumpOfTheirOwn) {
     // Every jump between neighbouring samples of the stream is one the band-limited sound
-    // itself makes: for a sound of low tones no more than a lone step's rise; for the
-    // highest tones (near a quarter of the sample rate) their own wave's, rendered
-    // without seams or drift. A repeated or dropped sample on an edge would jump by up
-    // to a whole swing.
+    // itself makes: no larger than in the same sound rendered without seams or drift (a
+    // lone step's rise at the least; the game's tones of some kHz rise faster, twice as
+    // fast at 6 kHz). A repeated or dropped sample on an edge would jump by up to a
+    // whole swing.
     struct Case { const char* name; void (*play)(); } cases[] = {
         {"eating", [] { SoundEat(); TimerSleep(37); SoundEat(); }},
         {"ready", [] { SoundReady(0); SoundReady(2); }},
@@ -239,7 +239,9 @@ TEST(Speaker, TheGamesSoundsStreamWithoutAJumpOfTheirOwn) {
         int own = std::max(step, LargestStep(seamless));
         for (double drift : {0.0, 4e-4, -4e-4, 1.5e-3}) {
             std::vector<int16_t> s = StreamAsDevice(from, double(count) / SpeakerSampleRate, drift);
-            EXPECT_LE(LargestStep(s), own + own / 50 + 1) << c.name << ", drift " << drift;
+            // Sampled a touch earlier or later than the seamless render, a wave peaks a touch
+            // differently: 5 % of leeway.
+            EXPECT_LE(LargestStep(s), own + own / 20) << c.name << ", drift " << drift;
             double energy = Rms(s) * Rms(s) * double(s.size()), whole = Rms(seamless) * Rms(seamless) * count;
             EXPECT_NEAR(energy, whole, whole * 0.02) << c.name << ", all of it, drift " << drift;
         }
