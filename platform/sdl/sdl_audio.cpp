@@ -14,6 +14,7 @@ namespace {
 // heard about 30 ms after the program made it.
 constexpr uint64_t LatencyMarginUs = 8000;
 uint64_t LatencyUs = 30000;      // set when the device is opened
+
 SDL_AudioDeviceID Device = 0;
 SpeakerStream Stream;            // touched only by the audio thread
 
