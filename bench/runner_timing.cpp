@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,10 +24,19 @@ void TimeRunnerScript(benchmark::State& state, const fs::path& work, double virt
     std::string command = std::string("'") + BLUDISTE_RUNNER + "' --dir '" + (work / "game").string() +
                           "' --script '" + (work / "script.txt").string() + "' --out '" +
                           (work / "out").string() + "'";
-    double realSeconds = 0;
+    // The processor time of the runner too: on a busy machine the wall clock tells more
+    // about the neighbours.
+    auto childCpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_CHILDREN, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    double realSeconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = childCpu();
         int rc = std::system(command.c_str());
+        cpuSeconds += childCpu() - cpuStart;
         auto end = std::chrono::steady_clock::now();
         if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 3) {
             state.SkipWithError("the runner did not end the script with status 3");
@@ -36,7 +46,9 @@ void TimeRunnerScript(benchmark::State& state, const fs::path& work, double virt
         realSeconds += seconds;
         state.SetIterationTime(seconds);
     }
-    if (state.iterations() > 0 && realSeconds > 0)
+    if (state.iterations() > 0 && realSeconds > 0 && cpuSeconds > 0) {
         state.counters["virtual_over_real"] = virtualSeconds * double(state.iterations()) / realSeconds;
+        state.counters["virtual_over_cpu"] = virtualSeconds * double(state.iterations()) / cpuSeconds;
+    }
     fs::remove_all(work);
 }

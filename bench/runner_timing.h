@@ -1,5 +1,5 @@
 // Timing whole runner runs: a copy of the game directory to play in, and the loop that
-// runs one script per iteration and reports virtual time over real time.
+// runs one script per iteration and reports virtual time over real and processor time.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,6 @@
 // in work/game; the caller writes work/script.txt.
 std::filesystem::path MakeBenchWork(const std::string& name);
 // Runs the runner on work/script.txt once per iteration (it must end with status 3, the
-// script running out), reports "virtual_over_real" for scripts of virtualSeconds each, and
-// removes work.
+// script running out), reports "virtual_over_real" and "virtual_over_cpu" for scripts of
+// virtualSeconds each, and removes work.
 void TimeRunnerScript(benchmark::State& state, const std::filesystem::path& work, double virtualSeconds);

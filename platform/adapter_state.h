@@ -3,23 +3,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int PlaneSize = 65536;
-constexpr int TextRows = 25, TextColumns = 80;
-
-struct VgaAdapter {
-    uint8_t planes[4][PlaneSize];
-    uint8_t latches[4];
-    uint8_t writeMode;             // 0, 1 or 2
-    uint8_t bitMask;
-    uint8_t mapMask;               // low 4 bits
-    uint8_t readMap;               // 0-3
-    uint8_t mode;                  // 0x03 or 0x12
-    uint8_t paletteRegisters[16];  // attribute controller, 6 bits each
-    uint8_t dac[256 * 3];          // 6-bit components
-    uint8_t textCells[TextRows][TextColumns][2];  // character, attribute
-    uint8_t cursorRow, cursorColumn;
-};
-extern VgaAdapter Vga;
+#include "platform/vga_state.h"
 
 struct MouseDriverState {
     bool present;                  // a driver answers at all

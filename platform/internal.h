@@ -50,13 +50,29 @@ bool PlatformCloseInProgress();
 int PlatformCloseStatus();
 // Whether a mouse driver answers (set before the program starts; present by default).
 void MouseSetDriverPresent(bool present);
-// The picture changed since the last ComposeFrame: true once, then false until the next
-// change (ComposeFrame clears it too). BackendDisplayChanged is called at the first change
-// after a composed frame and at every mode set, so a backend may use either.
+// The picture changed since the last take: true once, then false until the next change
+// (PresentTakeChanges takes it). BackendDisplayChanged is called at the first change
+// after a take and at every mode set, so a backend may use either.
 bool VgaTakeDirty();
 // Renders the speaker for samples [first, first + count) at 48 kHz, sample 0 at time 0.
 void SpeakerRender(int16_t* out, uint64_t first, uint32_t count);
 constexpr uint32_t SpeakerSampleRate = 48000;
+// The same at any times: sample i at first + i * step (in 48 kHz samples), for a stream
+// whose device runs a little faster or slower than our clock.
+void SpeakerRenderAt(int16_t* out, double first, double step, uint32_t count);
+// A stream to a sound device that asks for blocks at its own pace and on its own clock:
+// each block starts where the last one ended, rendered a little faster or slower while
+// the device's clock drifts from ours, so that no sample is repeated or dropped. Only a
+// device that stalled (far behind or ahead) is put back on our clock at once.
+struct SpeakerStream {
+    bool started = false;
+    double next = 0;              // our time (samples) of the next block's first sample
+    double averageDrift = 0;      // how far next is ahead of where it should be, averaged
+    double step = 1;              // our samples a device sample, for the last block
+};
+// A block of count samples, asked for at nowUs (our clock) and heard latencyUs later.
+void SpeakerStreamFill(SpeakerStream& stream, int16_t* out, uint32_t count, uint64_t nowUs,
+                       uint64_t latencyUs);
 // For a backend that renders as it plays, in ever later windows: changes more than a
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();

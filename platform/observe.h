@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-const uint8_t* VgaPlane(int plane);          // 65536 bytes
+uint8_t VgaPlaneByte(int plane, uint16_t offset);   // plane 0-3 at offset 0-65535
 uint8_t VgaCurrentMode();
 // The displayed colour index of visible pixel (x, y): the planes' bits through the
 // attribute mapping is the DAC register; this returns the plane value 0-15.

@@ -1,14 +1,15 @@
 // The PC speaker: a time-stamped log of divisor and gate changes, and its rendering to
-// 48 kHz samples with every edge a band-limited, gently low-passed step.
+// 48 kHz samples as a sum of band-limited steps, one for every edge of the wave, gently
+// rolled off above a few kHz as a speaker cone does.
 #include "platform/speaker.h"
 #include "platform/internal.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -17,11 +18,15 @@ constexpr double Pi = std::numbers::pi;
 constexpr double PitClock = 1193182.0;
 constexpr double Amplitude = 4096.0;        // about -18 dBFS at the wave's flat tops: a square wave is loud
 constexpr int StepHalf = 24;                // a step settles within +-24 samples
-constexpr int StepPhases = 32;              // sub-sample positions of an edge
-constexpr double CutoffHz = 5000.0;         // the cone's gentle roll-off
-// Waves of shorter half-periods are above what the low-pass lets through: they render
-// as their mean, silence.
-constexpr double MinHalfPeriodSamples = 1.5;
+constexpr int StepPhases = 64;              // table points a sample, linearly between
+// The band limit: above the game's highest tone (11.8 kHz), and low enough that the
+// window's transition ends before half the sample rate, so nothing folds back.
+constexpr double CutoffHz = 17000.0;
+// The cone: one pole, 6 dB an octave above it, so that high tones stay shrill but soft.
+constexpr double ConeHz = 7000.0;
+// Waves of half-periods shorter than a sample are above half the sample rate: they
+// render as their mean, silence.
+constexpr double MinHalfPeriodSamples = 1.0;
 // The log never grows past this; older changes are folded into the base state.
 constexpr size_t MaxEvents = 1u << 20;
 
@@ -53,37 +58,41 @@ struct Checkpoint {
     bool valid = false;
 } Mark;
 
-// ResidualTable[p][j]: the band-limited step minus the hard step at grid sample
-// j - StepHalf, for an edge lying p / StepPhases of a sample before grid sample 0.
-float ResidualTable[StepPhases + 1][2 * StepHalf + 1];
+// StepTable[k]: the band-limited, rolled-off unit step at k / StepPhases - StepHalf
+// samples from its edge; 0 before the table, 1 after it.
+constexpr int StepPoints = 2 * StepHalf * StepPhases;
+float StepTable[StepPoints + 1];
 std::once_flag TableOnce;
 
-void BuildResidualTable() {
-    // Integrate a Blackman-windowed sinc finely to get the step, then sample it.
-    constexpr int Fine = 64;
-    const int n = 2 * StepHalf * Fine;
-    std::vector<double> step(size_t(n) + 1);
+void BuildStepTable() {
+    // The impulse: a Blackman-windowed sinc through the cone's pole, on the table's grid;
+    // integrated, it is the step.
     const double fc = CutoffHz / SpeakerSampleRate;
-    double sum = 0;
-    for (int i = 0; i <= n; ++i) {
-        double x = double(i - n / 2) / Fine;                 // samples from the centre
+    const double dt = 1.0 / StepPhases;
+    const double tau = SpeakerSampleRate / (2 * Pi * ConeHz);       // in samples
+    const double pole = 1 - std::exp(-dt / tau);
+    std::vector<double> step(StepPoints + 1);
+    double filtered = 0, sum = 0;
+    for (int i = 0; i <= StepPoints; ++i) {
+        double x = i * dt - StepHalf;
         double sinc = x == 0 ? 2 * fc : std::sin(2 * Pi * fc * x) / (Pi * x);
         double w = 0.42 + 0.5 * std::cos(Pi * x / StepHalf) + 0.08 * std::cos(2 * Pi * x / StepHalf);
-        sum += sinc * w;
+        filtered += (sinc * w - filtered) * pole;
+        sum += filtered;
         step[size_t(i)] = sum;
     }
-    for (auto& s : step) s /= sum;
-    for (int p = 0; p <= StepPhases; ++p) {
-        for (int j = 0; j <= 2 * StepHalf; ++j) {
-            double x = (j - StepHalf) + double(p) / StepPhases;   // sample minus edge
-            double pos = (x + StepHalf) * Fine;
-            int k = int(std::floor(pos));
-            double s = k < 0 ? 0 : k >= n ? 1 : step[size_t(k)] + (step[size_t(k) + 1] - step[size_t(k)]) * (pos - k);
-            // The hard step counts from the first grid sample at or after the edge.
-            double hard = j >= StepHalf ? 1 : 0;
-            ResidualTable[p][j] = float(s - hard);
-        }
-    }
+    for (int i = 0; i <= StepPoints; ++i) StepTable[i] = float(step[size_t(i)] / sum);
+    StepTable[0] = 0;
+    StepTable[StepPoints] = 1;
+}
+
+float StepAt(double d) {
+    double u = (d + StepHalf) * StepPhases;
+    if (u <= 0) return 0;
+    if (u >= StepPoints) return 1;
+    int k = int(u);
+    float f = float(u - k);
+    return StepTable[k] + (StepTable[k + 1] - StepTable[k]) * f;
 }
 
 void Apply(WaveState& state, const Change& change) {
@@ -122,17 +131,13 @@ struct Segment {
     double origin, halfPeriod;
 };
 
+// The hard signal's flips counted from the segment's origin: flip m lies at
+// origin + m * halfPeriod, and the level after it is + for even m, - for odd.
+double FlipsBefore(const Segment& s, double t) { return std::floor((t - s.origin) / s.halfPeriod); }
+
 double LevelAt(const Segment& s, double t) {
     if (!s.sounding) return 0;
-    double k = std::floor((t - s.origin) / s.halfPeriod);
-    return (int64_t(k) & 1) ? -Amplitude : Amplitude;
-}
-
-// The level just before t, where a segment ends.
-double LevelBefore(const Segment& s, double t) {
-    if (!s.sounding) return 0;
-    double k = std::ceil((t - s.origin) / s.halfPeriod) - 1;
-    return (int64_t(k) & 1) ? -Amplitude : Amplitude;
+    return (int64_t(FlipsBefore(s, t)) & 1) ? -Amplitude : Amplitude;
 }
 
 Segment MakeSegment(const WaveState& state, double start, double end) {
@@ -145,20 +150,49 @@ Segment MakeSegment(const WaveState& state, double start, double end) {
     return s;
 }
 
-// Adds an edge of height delta at time t (samples) to the window of out.
-void AddEdge(std::vector<float>& acc, int64_t first, double t, double delta) {
-    int64_t base = int64_t(std::floor(t));
-    double frac = t - double(base);                 // the edge lies frac after sample base
-    // grid: the first sample at or after the edge, which the hard level already counts;
-    // the edge lies p / StepPhases of a sample before it.
-    int64_t grid = frac == 0 ? base : base + 1;
-    int p = frac == 0 ? 0 : int(std::lround((1.0 - frac) * StepPhases));
-    for (int j = 0; j <= 2 * StepHalf; ++j) {
-        int64_t m = grid + (j - StepHalf);
-        int64_t i = m - first;
-        if (i < 0 || i >= int64_t(acc.size())) continue;
-        acc[size_t(i)] += float(delta * ResidualTable[p][j]);
+// The segments overlapping [lo, hi), the first in force at lo, read from the log under
+// its lock; the log is then left alone.
+void CollectSegments(double first, double lo, double hi, std::vector<Segment>& segments) {
+    segments.clear();
+    std::lock_guard<std::mutex> guard(LogLock);
+    if (ForgetRendered) {
+        // A renderer that plays as it goes never asks for this window's past again.
+        const double keepFrom = (first - SpeakerSampleRate) / (SpeakerSampleRate / 1e6);
+        while (!Log.empty() && double(Log.front().us) < keepFrom) DropFront();
     }
+    uint64_t seq = FrontSeq;
+    WaveState state = Base;
+    double start = -1e18;
+    if (Mark.valid && Mark.seq >= FrontSeq && Mark.start <= lo) {
+        seq = Mark.seq;
+        state = Mark.state;
+        start = Mark.start;
+    }
+    for (; seq - FrontSeq < Log.size(); ++seq) {
+        const Change& c = Log[size_t(seq - FrontSeq)];
+        double t = UsToSamples(c.us);
+        if (t >= hi) break;
+        if (t > lo && t > start) segments.push_back(MakeSegment(state, start, t));
+        Apply(state, c);
+        start = t;
+        if (t <= lo) Mark = Checkpoint{seq + 1, state, t, true};
+    }
+    segments.push_back(MakeSegment(state, start, 1e18));
+}
+
+struct Edge {
+    double t, delta;
+};
+
+// Adds to acc (samples first + i * step) the smooth step of an edge for the samples within
+// StepHalf of it; from StepHalf after it on the step is whole, which settle[i] adds to all
+// samples from i on at once.
+void AddStep(const Edge& e, double first, double step, uint32_t count, float* acc, double* settle) {
+    double a = (e.t - StepHalf - first) / step, b = (e.t + StepHalf - first) / step;
+    int64_t i0 = std::max<int64_t>(0, int64_t(std::ceil(a)));
+    int64_t after = std::clamp<int64_t>(int64_t(std::floor(b)) + 1, 0, count);
+    for (int64_t i = i0; i < after; ++i) acc[i] += float(e.delta * StepAt(first + double(i) * step - e.t));
+    settle[after] += e.delta;
 }
 
 } // namespace
@@ -172,67 +206,53 @@ void SpeakerForgetRendered() {
     ForgetRendered = true;
 }
 
-void SpeakerRender(int16_t* out, uint64_t first, uint32_t count) {
-    std::call_once(TableOnce, BuildResidualTable);
+void SpeakerRenderAt(int16_t* out, double first, double step, uint32_t count) {
+    std::call_once(TableOnce, BuildStepTable);
     if (count == 0) return;
-    const double lo = double(first) - StepHalf - 1;
-    const double hi = double(first) + count + StepHalf + 1;
+    const double lo = first - StepHalf - 1;
+    const double hi = first + double(count - 1) * step + StepHalf + 1;
+    thread_local std::vector<Segment> segments;
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<float> acc;
+    thread_local std::vector<double> settle;
+    CollectSegments(first, lo, hi, segments);
 
-    // Segments overlapping [lo, hi), taken under the lock; the log is then left alone.
-    std::vector<Segment> segments;
-    {
-        std::lock_guard<std::mutex> guard(LogLock);
-        if (ForgetRendered) {
-            // A renderer that plays as it goes never asks for this window's past again.
-            const double keepFrom = (double(first) - SpeakerSampleRate) / (SpeakerSampleRate / 1e6);
-            while (!Log.empty() && double(Log.front().us) < keepFrom) DropFront();
-        }
-        uint64_t seq = FrontSeq;
-        WaveState state = Base;
-        double start = -1e18;
-        if (Mark.valid && Mark.seq >= FrontSeq && Mark.start <= lo) {
-            seq = Mark.seq;
-            state = Mark.state;
-            start = Mark.start;
-        }
-        for (; seq - FrontSeq < Log.size(); ++seq) {
-            const Change& c = Log[size_t(seq - FrontSeq)];
-            double t = UsToSamples(c.us);
-            if (t >= hi) break;
-            if (t > lo && t > start) segments.push_back(MakeSegment(state, start, t));
-            Apply(state, c);
-            start = t;
-            if (t <= lo) Mark = Checkpoint{seq + 1, state, t, true};
-        }
-        segments.push_back(MakeSegment(state, start, 1e18));
-    }
-
-    std::vector<float> acc(count, 0.0f);
-    // The hard signal at each sample, then the residual of every edge near the window.
-    size_t si = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        double t = double(first + i);
-        while (si + 1 < segments.size() && segments[si + 1].start <= t) ++si;
-        acc[i] = float(LevelAt(segments[si], t));
-    }
+    // The edges in time order, each from the level before it (cur) to the level after,
+    // so that rounding in where a flip lies can never make two of them disagree.
+    const double level0 = LevelAt(segments[0], lo);
+    double cur = level0;
+    edges.clear();
     for (size_t k = 0; k < segments.size(); ++k) {
         const Segment& s = segments[k];
-        if (k > 0 && s.start > lo) {
-            double before = LevelBefore(segments[k - 1], s.start);
-            double after = LevelAt(s, s.start);
-            if (before != after) AddEdge(acc, int64_t(first), s.start, after - before);
+        if (k > 0) {
+            double level = LevelAt(s, s.start);
+            if (level != cur) edges.push_back({s.start, level - cur});
+            cur = level;
         }
         if (!s.sounding) continue;
         double from = std::max(s.start, lo), to = std::min(s.end, hi);
         if (from >= to) continue;
-        double m = std::floor((from - s.origin) / s.halfPeriod) + 1;
+        double m = FlipsBefore(s, from) + 1;
         for (double t = s.origin + m * s.halfPeriod; t < to; t = s.origin + (++m) * s.halfPeriod) {
-            if (t <= s.start) continue;
-            AddEdge(acc, int64_t(first), t, (int64_t(m) & 1) ? -2 * Amplitude : 2 * Amplitude);
+            double level = (int64_t(m) & 1) ? -Amplitude : Amplitude;
+            if (level != cur) edges.push_back({t, level - cur});
+            cur = level;
         }
     }
+    if (edges.empty()) {
+        // Silence, or a flat top longer than the window: most of a game.
+        std::fill(out, out + count, int16_t(level0));
+        return;
+    }
+    acc.assign(count, 0.0f);
+    settle.assign(size_t(count) + 1, 0.0);
+    for (const Edge& e : edges) AddStep(e, first, step, count, acc.data(), settle.data());
+    double settled = level0;
     for (uint32_t i = 0; i < count; ++i) {
-        float v = std::round(acc[i]);
-        out[i] = int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+        settled += settle[i];
+        long v = std::lrint(acc[i] + settled);
+        out[i] = int16_t(std::clamp<long>(v, -32768, 32767));
     }
 }
+
+void SpeakerRender(int16_t* out, uint64_t first, uint32_t count) { SpeakerRenderAt(out, double(first), 1.0, count); }

@@ -19,8 +19,7 @@ const uint8_t DefaultDac[16][3] = {
 // The registers as the BIOS loads them at every mode set.
 void LoadModeRegisters(VgaAdapter& v) {
     v.writeMode = 0;
-    v.bitMask = 0xFF;
-    v.mapMask = 0x0F;
+    v.bitMaskWord = v.mapMaskWord = 0xFFFFFFFF;
     v.readMap = 0;
     for (int p = 0; p < 16; ++p) v.paletteRegisters[p] = uint8_t(p);
     std::memset(v.dac, 0, sizeof v.dac);
@@ -38,7 +37,11 @@ void PowerOn(VgaAdapter& v) {
     ClearTextScreen(v);
 }
 
-bool Dirty = true;
+// Everything on the screen is to be shown again.
+void ChangedAll(VgaChangeLog& log) {
+    for (uint16_t& c : log.columns) c = 0xFFFF;
+    log.mode = true;
+}
 
 // 25.175 MHz / (800 x 525): a frame of 16683 us, its retrace the first 64 us (two lines).
 constexpr uint64_t FrameUs = 16683;
@@ -52,26 +55,32 @@ uint64_t ReportedRetrace = 0;
 void DacWritten() {
     uint64_t now = BackendNowUs();
     if (now % FrameUs < RetraceUs) UsedRetrace = now / FrameUs + 1;
+    VgaChanges.colours = true;
     PlatformDisplayChanged();
 }
 
 } // namespace
 
 VgaAdapter Vga;
+VgaChangeLog VgaChanges;
 
 namespace {
-[[maybe_unused]] const bool PoweredOn = (PowerOn(Vga), true);
+// Until the picture is first taken there is something to show.
+[[maybe_unused]] const bool PoweredOn = (PowerOn(Vga), VgaChanges.told = true, true);
 }
 
-void PlatformDisplayChanged() {
-    if (Dirty) return;
-    Dirty = true;
+void VgaTellChange() {
+    VgaChanges.told = true;
     BackendDisplayChanged();
 }
 
+void PlatformDisplayChanged() {
+    if (!VgaChanges.told) VgaTellChange();
+}
+
 bool VgaTakeDirty() {
-    bool was = Dirty;
-    Dirty = false;
+    bool was = VgaChanges.told;
+    VgaChanges.told = false;
     return was;
 }
 
@@ -86,42 +95,9 @@ void VgaSetMode(uint8_t mode) {
     }
     Vga.mode = mode;
     LoadModeRegisters(Vga);
+    ChangedAll(VgaChanges);
     // Always told: a backend opens or hides its window on a mode change.
-    Dirty = true;
-    BackendDisplayChanged();
-}
-
-void VgaSetWriteMode(uint8_t mode) { Vga.writeMode = mode & 3; }
-void VgaSetBitMask(uint8_t mask) { Vga.bitMask = mask; }
-void VgaSetMapMask(uint8_t mask) { Vga.mapMask = mask & 0x0F; }
-void VgaSetReadMap(uint8_t plane) { Vga.readMap = plane & 3; }
-
-uint8_t VgaRead(uint16_t offset) {
-    for (int p = 0; p < 4; ++p) Vga.latches[p] = Vga.planes[p][offset];
-    return Vga.planes[Vga.readMap][offset];
-}
-
-void VgaWrite(uint16_t offset, uint8_t value) {
-    uint8_t mask = Vga.bitMask;
-    for (int p = 0; p < 4; ++p) {
-        if (!(Vga.mapMask & (1 << p))) continue;
-        uint8_t latch = Vga.latches[p];
-        uint8_t stored;
-        switch (Vga.writeMode) {
-        case 1: stored = latch; break;
-        case 2: {
-            uint8_t fill = (value >> p) & 1 ? 0xFF : 0x00;
-            stored = uint8_t((fill & mask) | (latch & ~mask));
-            break;
-        }
-        default:  // modes 0 and 3 as mode 0: the byte itself under the bit mask
-            stored = uint8_t((value & mask) | (latch & ~mask));
-            break;
-        }
-        Vga.planes[p][offset] = stored;
-    }
-    // The rows below the screen are never shown.
-    if (offset < 38400) PlatformDisplayChanged();
+    VgaTellChange();
 }
 
 bool VgaInRetrace() {
@@ -145,6 +121,7 @@ uint64_t VgaNextRetraceUs() { return (BackendNowUs() / FrameUs + 1) * FrameUs; }
 void VgaSetPaletteRegister(uint8_t index, uint8_t value) {
     if (index >= 16) return;
     Vga.paletteRegisters[index] = value & 0x3F;
+    VgaChanges.colours = true;
     PlatformDisplayChanged();
 }
 
@@ -172,14 +149,14 @@ void DacSetRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 void TextScreenPut(uint8_t row, uint8_t column, uint8_t character, uint8_t attribute) {
-    if (row >= TextRows || column >= TextColumns) return;
+    if (row >= VgaTextRows || column >= VgaTextColumns) return;
     Vga.textCells[row][column][0] = character;
     Vga.textCells[row][column][1] = attribute;
     PlatformDisplayChanged();
 }
 
 void TextCursor(uint8_t row, uint8_t column) {
-    Vga.cursorRow = row < TextRows ? row : TextRows - 1;
-    Vga.cursorColumn = column < TextColumns ? column : TextColumns - 1;
+    Vga.cursorRow = row < VgaTextRows ? row : VgaTextRows - 1;
+    Vga.cursorColumn = column < VgaTextColumns ? column : VgaTextColumns - 1;
     PlatformDisplayChanged();
 }

@@ -87,23 +87,31 @@ bool WriteScreenText(const std::string& dir) {
 }
 
 bool WriteSpeakerWave(const std::string& dir) {
-    std::string pcm;
-    HeadlessRenderSpeaker(pcm);
+    // Written as it is rendered, a second at a time: ten minutes are 55 MB.
+    const uint64_t samples = HeadlessSpeakerSamples();
+    const uint32_t bytes = uint32_t(samples * 2);
     constexpr uint32_t Rate = 48000;
-    std::string wave;
-    wave.reserve(44 + pcm.size());
-    wave += "RIFF";
-    PutLittleEndian(wave, uint32_t(36 + pcm.size()), 4);
-    wave += "WAVEfmt ";
-    PutLittleEndian(wave, 16, 4);          // the format chunk's size
-    PutLittleEndian(wave, 1, 2);           // PCM
-    PutLittleEndian(wave, 1, 2);           // mono
-    PutLittleEndian(wave, Rate, 4);
-    PutLittleEndian(wave, Rate * 2, 4);    // bytes a second
-    PutLittleEndian(wave, 2, 2);           // bytes a frame
-    PutLittleEndian(wave, 16, 2);          // bits a sample
-    wave += "data";
-    PutLittleEndian(wave, uint32_t(pcm.size()), 4);
-    wave += pcm;
-    return WriteBytes(dir + "speaker.wav", wave);
+    std::string header;
+    header += "RIFF";
+    PutLittleEndian(header, 36 + bytes, 4);
+    header += "WAVEfmt ";
+    PutLittleEndian(header, 16, 4);          // the format chunk's size
+    PutLittleEndian(header, 1, 2);           // PCM
+    PutLittleEndian(header, 1, 2);           // mono
+    PutLittleEndian(header, Rate, 4);
+    PutLittleEndian(header, Rate * 2, 4);    // bytes a second
+    PutLittleEndian(header, 2, 2);           // bytes a frame
+    PutLittleEndian(header, 16, 2);          // bits a sample
+    header += "data";
+    PutLittleEndian(header, bytes, 4);
+    std::FILE* f = std::fopen((dir + "speaker.wav").c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
+    std::vector<char> block(size_t(Rate) * 2);
+    for (uint64_t first = 0; ok && first < samples; first += Rate) {
+        uint32_t count = uint32_t(samples - first < Rate ? samples - first : Rate);
+        HeadlessRenderSpeakerBytes(first, count, block.data());
+        ok = std::fwrite(block.data(), 1, size_t(count) * 2, f) == size_t(count) * 2;
+    }
+    return std::fclose(f) == 0 && ok;
 }

@@ -87,7 +87,7 @@ TEST_F(PlanarPrimitives, RectanglesIncludeTheirCornersAndLeaveTheHiddenRows) {
     FillRect(0, 0, 639, 479, 0);
     EXPECT_TRUE(Lit().empty());
     for (uint16_t o : {uint16_t(38400), uint16_t(42324), uint16_t(58814), uint16_t(65535)})
-        for (int p = 0; p < 3; ++p) EXPECT_EQ(VgaPlane(p)[o], 0xFF) << o;
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(VgaPlaneByte(p, o), 0xFF) << o;
 }
 
 TEST_F(PlanarPrimitives, LatchCopiesMoveAllFourPlanesAndRestoreWriteMode2) {

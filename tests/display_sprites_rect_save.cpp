@@ -13,8 +13,8 @@ void ExpectStoredBytes(const RectSaveEntry& e) {
     for (int r = 0; r < e.Rows; ++r)
         for (int b = 0; b < e.Width; ++b)
             for (int p = 0; p < 4; ++p)
-                ASSERT_EQ(VgaPlane(p)[uint16_t(e.Buffer + r * e.Width + b)],
-                          VgaPlane(p)[uint16_t(e.ScreenOffset + 80 * r + b)])
+                ASSERT_EQ(VgaPlaneByte(p, uint16_t(e.Buffer + r * e.Width + b)),
+                          VgaPlaneByte(p, uint16_t(e.ScreenOffset + 80 * r + b)))
                     << "row " << r << " byte " << b << " plane " << p;
 }
 

@@ -29,7 +29,7 @@ void PutPlanes(uint16_t offset, Planes b) {
 }
 
 Planes GetPlanes(uint16_t offset) {
-    return {VgaPlane(0)[offset], VgaPlane(1)[offset], VgaPlane(2)[offset], VgaPlane(3)[offset]};
+    return {VgaPlaneByte(0, offset), VgaPlaneByte(1, offset), VgaPlaneByte(2, offset), VgaPlaneByte(3, offset)};
 }
 
 class VgaEmulation : public ::testing::Test {
@@ -319,8 +319,7 @@ TEST_F(VgaEmulation, TextModeComposesBlackWithoutAPointer) {
 }
 
 TEST_F(VgaEmulation, ChangesToTheShownPictureAreReportedOnce) {
-    std::vector<uint32_t> rgb(640 * 480);
-    ComposeFrame(rgb.data(), false);
+    VgaTakeDirty();
     EXPECT_FALSE(VgaTakeDirty());
     VgaSetBitMask(0xFF);
     VgaWrite(40000, 0x0F);             // hidden rows are not shown
@@ -328,7 +327,8 @@ TEST_F(VgaEmulation, ChangesToTheShownPictureAreReportedOnce) {
     VgaWrite(100, 0x0F);
     EXPECT_TRUE(VgaTakeDirty());
     EXPECT_FALSE(VgaTakeDirty());
-    DacSetRegister(3, 1, 2, 3);
-    ComposeFrame(rgb.data(), false);   // a composed frame has shown the change
+    VgaWrite(100, 0x0F);               // written as it was: nothing to show
     EXPECT_FALSE(VgaTakeDirty());
+    DacSetRegister(3, 1, 2, 3);
+    EXPECT_TRUE(VgaTakeDirty());
 }

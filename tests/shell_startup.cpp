@@ -54,7 +54,7 @@ TEST(Startup, AMissingPictureLibraryEndsInTextModeWithNotice2) {
     RunProgram();
     EXPECT_EQ(ExitCode, 2);
     EXPECT_EQ(VgaCurrentMode(), 3);
-    EXPECT_EQ(VgaPlane(0)[100], 0xFF) << "graphics mode was entered";
+    EXPECT_EQ(VgaPlaneByte(0, 100), 0xFF) << "graphics mode was entered";
     std::string notice = GetExitNotice(2);
     for (size_t i = 0; i < notice.size(); ++i) EXPECT_EQ(TextScreenCharacter(1, int(i)), uint8_t(notice[i]));
 }

@@ -53,7 +53,7 @@ inline uint8_t PixelAt(int x, int y) {
     uint16_t offset = uint16_t(y * 80 + x / 8);
     uint8_t colour = 0;
     for (int p = 0; p < 4; ++p)
-        if (VgaPlane(p)[offset] & (0x80 >> (x % 8))) colour |= uint8_t(1 << p);
+        if (VgaPlaneByte(p, offset) & (0x80 >> (x % 8))) colour |= uint8_t(1 << p);
     return colour;
 }
 

@@ -7,7 +7,9 @@
 # lying in the build stay out), starts Xvfb, and cleans up at exit.
 # start_window_manager starts openbox if there is one; start_game runs the game with its
 # output in $work/stdout and $work/stderr and finds its window; press sends one key to it;
-# cpu_ticks reads the game's user + system time, xserver_ticks the X server's.
+# cpu_ticks reads the game's user + system time, x_ticks the X server's. XVFB_SCREEN sets
+# the screen (default 1024x768); XVFB_WM=1 starts the window manager at once, which full
+# screen needs.
 
 declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
@@ -38,7 +40,7 @@ while IFS= read -r name; do
 done <"$data_list"
 
 # Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
@@ -73,6 +75,9 @@ start_window_manager() {
     sleep 1
 }
 
+[ "${XVFB_WM:-0}" = 1 ] && start_window_manager
+
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+x_ticks() { awk '{ print $14 + $15 }' "/proc/$xvfb_pid/stat"; }
 # Nanoseconds on the processor of all threads of process $1 so far (finer than ticks).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'; }

@@ -131,21 +131,27 @@ void HeadlessQuit() {
 
 uint64_t HeadlessNowUs() { return NowUs; }
 
-void HeadlessRenderSpeaker(std::string& pcm16) {
-    uint64_t total = NowUs * SpeakerSampleRate / 1000000;
-    pcm16.clear();
-    pcm16.reserve(size_t(total * 2));
+uint64_t HeadlessSpeakerSamples() { return NowUs * SpeakerSampleRate / 1000000; }
+
+void HeadlessRenderSpeakerBytes(uint64_t first, uint32_t count, char* out) {
     constexpr uint32_t Chunk = 4800;
     int16_t samples[Chunk];
-    for (uint64_t first = 0; first < total; first += Chunk) {
-        uint32_t count = uint32_t(total - first < Chunk ? total - first : Chunk);
-        SpeakerRender(samples, first, count);
-        for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t done = 0; done < count;) {
+        uint32_t n = count - done < Chunk ? count - done : Chunk;
+        SpeakerRender(samples, first + done, n);
+        for (uint32_t i = 0; i < n; ++i, out += 2) {
             uint16_t s = uint16_t(samples[i]);
-            pcm16 += char(s & 0xFF);
-            pcm16 += char(s >> 8);
+            out[0] = char(s & 0xFF);
+            out[1] = char(s >> 8);
         }
+        done += n;
     }
+}
+
+void HeadlessRenderSpeaker(std::string& pcm16) {
+    uint64_t total = HeadlessSpeakerSamples();
+    pcm16.assign(size_t(total * 2), '\0');
+    HeadlessRenderSpeakerBytes(0, uint32_t(total), pcm16.data());
 }
 
 bool HeadlessPointerShown() { return MouseInstalled() && MouseCounter() == 0; }

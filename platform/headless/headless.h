@@ -40,5 +40,9 @@ void HeadlessSetExitHook(std::function<void(int status)> hook);
 uint64_t HeadlessNowUs();
 // The speaker's changes so far, rendered to 48 kHz 16-bit mono samples.
 void HeadlessRenderSpeaker(std::string& pcm16);
+// The same piece by piece: how many samples there are so far, and samples [first,
+// first + count) of them as 16-bit little-endian bytes.
+uint64_t HeadlessSpeakerSamples();
+void HeadlessRenderSpeakerBytes(uint64_t first, uint32_t count, char* out);
 // Whether the picture has a pointer on it now (the shown counter is 0, driver installed).
 bool HeadlessPointerShown();

@@ -3,7 +3,6 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/internal.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,36 +14,13 @@ namespace {
 // heard about 30 ms after the program made it.
 constexpr uint64_t LatencyMarginUs = 8000;
 uint64_t LatencyUs = 30000;      // set when the device is opened
-// The device's clock and ours drift apart slowly, and devices ask for blocks in little
-// bursts. The drift, averaged over some thirty blocks, is taken back a few samples a block
-// (mostly within silence or a wave's flat tops, so nothing is heard); a drift too large
-// for that (a stalled device) puts the position back on the clock at once.
-constexpr double SlewFromSamples = 48;
-constexpr double SlewStepSamples = 4;
-constexpr double ResyncSamples = 2400;
 
 SDL_AudioDeviceID Device = 0;
-bool Started = false;
-int64_t NextSample = 0;          // touched only by the audio thread
-double AverageDrift = 0;
+SpeakerStream Stream;            // touched only by the audio thread
 
 void Fill(void*, Uint8* stream, int length) {
-    auto* out = reinterpret_cast<int16_t*>(stream);
-    uint32_t count = uint32_t(length) / sizeof(int16_t);
-    uint64_t now = BackendNowUs();
-    int64_t target = now > LatencyUs ? int64_t((now - LatencyUs) * SpeakerSampleRate / 1000000) : 0;
-    if (Started) AverageDrift += (double(NextSample - target) - AverageDrift) / 32;
-    if (!Started || std::fabs(AverageDrift) > ResyncSamples) {
-        NextSample = target;
-        AverageDrift = 0;
-        Started = true;
-    } else if (std::fabs(AverageDrift) > SlewFromSamples) {
-        double step = AverageDrift > 0 ? SlewStepSamples : -SlewStepSamples;
-        NextSample -= int64_t(step);
-        AverageDrift -= step;
-    }
-    SpeakerRender(out, uint64_t(NextSample), count);
-    NextSample += count;
+    SpeakerStreamFill(Stream, reinterpret_cast<int16_t*>(stream), uint32_t(length) / sizeof(int16_t),
+                      BackendNowUs(), LatencyUs);
 }
 
 // The host's sound libraries report every device they fail to find on stderr, which is
@@ -93,7 +69,7 @@ void SdlAudioSetQuiet(bool quiet) {
     if (Device == 0) return;
     if (!quiet) {
         SDL_LockAudioDevice(Device);
-        Started = false;
+        Stream.started = false;   // back on the clock where it stood
         SDL_UnlockAudioDevice(Device);
     }
     SDL_PauseAudioDevice(Device, quiet ? 1 : 0);

@@ -54,6 +54,8 @@ void RestartClock() {
     StoppedAtUs = -1;
 }
 
+bool DropKeyText = false;   // a window key was pressed: its text is not the PC's
+
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
     s.shift = mod & KMOD_SHIFT;
@@ -76,12 +78,22 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
         if (!k.repeat) SdlToggleFullScreen();
         return;
     }
+    // Alt+F: whole-factor scaling or filling the window (the window's key, not the PC's);
+    // the text the host may make of it right after is dropped with it.
+    if ((k.keysym.mod & KMOD_ALT) && k.keysym.scancode == SDL_SCANCODE_F) {
+        if (!k.repeat) SdlToggleFill();
+        DropKeyText = true;
+        return;
+    }
     char letter = k.keysym.sym >= 'a' && k.keysym.sym <= 'z' ? char(k.keysym.sym) : 0;
     HostKeyPressed(int(k.keysym.scancode), KeyState(k.keysym.mod), letter, MayMakeText(k.keysym));
 }
 
 void HandleEvent(const SDL_Event& e) {
-    if (e.type != SDL_TEXTINPUT) HostTypingSettled();
+    if (e.type != SDL_TEXTINPUT) {
+        HostTypingSettled();
+        if (e.type != SDL_KEYDOWN) DropKeyText = false;
+    }
     switch (e.type) {
     case SDL_QUIT:
         if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
@@ -90,7 +102,8 @@ void HandleEvent(const SDL_Event& e) {
         HandleKeyDown(e.key);
         break;
     case SDL_TEXTINPUT:
-        HostTextTyped(e.text.text);
+        if (!DropKeyText) HostTextTyped(e.text.text);
+        DropKeyText = false;
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

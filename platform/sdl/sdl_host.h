@@ -27,6 +27,19 @@ bool SdlWindowUnfocused();
 bool SdlOpenGlOnACard();
 int SdlConnectionFd(SDL_Window* window);
 
+// The picture into the window (sdl_present.cpp): through the renderer's texture, or
+// without a renderer into the window's surface. False when there is nothing to draw with.
+bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer);
+void SdlPresentClose();
+// Shows what changed since the last present; false when nothing had.
+bool SdlPresentChanges();
+// The next present draws the whole window (resized, exposed, shown again).
+void SdlPresentShowAll();
+// Whole factors (the default) or filling the window with the right aspect.
+void SdlToggleFill();
+// A window point (as mouse events give it) to the picture pixel under it, clamped.
+void SdlWindowToPicture(int wx, int wy, int& x, int& y);
+
 void SdlAudioOpen();
 void SdlAudioClose();
 // Quiet: the device plays silence and renders nothing; sounding again, it takes up the

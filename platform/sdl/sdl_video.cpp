@@ -1,40 +1,27 @@
 // The window of the SDL backend: opened with graphics mode, hidden in text mode; the
-// 640 x 480 picture scaled by whole factors with black bars; the pointer mapped back.
+// 640 x 480 picture scaled by whole factors with black bars, or filling it; the pointer
+// mapped back.
 #include "platform/sdl/sdl_host.h"
 #include "platform/observe.h"
 #include "platform/internal.h"
+#include "platform/present.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int PictureWidth = 640;
-constexpr int PictureHeight = 480;
 constexpr uint8_t GraphicsMode = 0x12;
 
 SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
-SDL_Texture* Texture = nullptr;
-std::vector<uint32_t> Pixels(size_t(PictureWidth) * PictureHeight);
 bool Shown = false;
 bool Changed = true;
 uint64_t LastPresentUs = 0;
 uint16_t Buttons = 0;
 int WindowedWidth = 0, WindowedHeight = 0;
-
-// The picture's place in the window's drawable, in drawable pixels.
-SDL_Rect PictureRect(int& scale) {
-    int w = PictureWidth, h = PictureHeight;
-    if (Renderer) SDL_GetRendererOutputSize(Renderer, &w, &h);
-    scale = std::max(1, std::min(w / PictureWidth, h / PictureHeight));
-    SDL_Rect r{(w - PictureWidth * scale) / 2, (h - PictureHeight * scale) / 2, PictureWidth * scale,
-               PictureHeight * scale};
-    return r;
-}
 
 // Whether the renderer just made draws through an OpenGL that the processor emulates.
 bool IsSoftwareOpenGl() {
@@ -77,19 +64,16 @@ void OpenWindow() {
         SDL_DestroyRenderer(Renderer);
         Renderer = nullptr;
     }
-    if (!Renderer) {
-        // The window's own surface, too, without OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!Renderer) {
-        SDL_Log("Bludiště: no renderer: %s", SDL_GetError());
+    // Without a graphics card the picture goes into the window's own surface, where only
+    // what changed is enlarged and sent.
+    if (!Renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SdlPresentOpen(Window, Renderer)) {
+        SDL_Log("Bludiště: nothing to draw the picture with: %s", SDL_GetError());
         std::exit(1);
     }
-    // A renderer may make the window anew, which forgets its minimum size.
+    // A renderer or the window's surface may make the window anew, which forgets its
+    // minimum size.
     SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
-    Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                PictureWidth, PictureHeight);
     SDL_ShowCursor(SDL_DISABLE);     // the emulated pointer is drawn into the picture
     MouseHostInside(false);          // until the host pointer enters the window
     Shown = true;
@@ -117,14 +101,8 @@ bool SdlPresent(bool force) {
     bool dirty = VgaTakeDirty();
     if (dirty) Changed = true;
     if (!Window || !Shown || (!Changed && !force) || PlatformCloseInProgress()) return false;
-    ComposeFrame(Pixels.data(), true);
-    SDL_UpdateTexture(Texture, nullptr, Pixels.data(), PictureWidth * int(sizeof(uint32_t)));
-    int scale;
-    SDL_Rect dst = PictureRect(scale);
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
-    SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
-    SDL_RenderPresent(Renderer);
+    if (force) SdlPresentShowAll();
+    SdlPresentChanges();
     Changed = false;
     LastPresentUs = BackendNowUs();
     return true;
@@ -152,6 +130,7 @@ void SdlHandleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
+        SdlPresentShowAll();
         Changed = true;
         break;
     default:
@@ -164,17 +143,8 @@ void SdlHandleMouseEvent(const SDL_Event& e) {
     int wx = 0, wy = 0;
     if (e.type == SDL_MOUSEMOTION) { wx = e.motion.x; wy = e.motion.y; }
     else { wx = e.button.x; wy = e.button.y; }
-    // Window points to drawable pixels (they differ on high-density screens), then into
-    // the picture, clamped to its edge.
-    int ww, wh, dw = 1, dh = 1;
-    SDL_GetWindowSize(Window, &ww, &wh);
-    SDL_GetRendererOutputSize(Renderer, &dw, &dh);
-    int scale;
-    SDL_Rect r = PictureRect(scale);
-    int64_t px = ww > 0 ? int64_t(wx) * dw / ww : wx;
-    int64_t py = wh > 0 ? int64_t(wy) * dh / wh : wy;
-    int x = int(std::clamp<int64_t>((px - r.x) / scale, 0, PictureWidth - 1));
-    int y = int(std::clamp<int64_t>((py - r.y) / scale, 0, PictureHeight - 1));
+    int x, y;
+    SdlWindowToPicture(wx, wy, x, y);
     MouseHostMove(x, y);
     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
         uint16_t bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
@@ -199,10 +169,9 @@ void SdlToggleFullScreen() {
 }
 
 void SdlCloseWindow() {
-    if (Texture) SDL_DestroyTexture(Texture);
+    SdlPresentClose();
     if (Renderer) SDL_DestroyRenderer(Renderer);
     if (Window) SDL_DestroyWindow(Window);
-    Texture = nullptr;
     Renderer = nullptr;
     Window = nullptr;
     Shown = false;

@@ -1,0 +1,167 @@
+// The picture into the window: with a graphics card through a texture that it scales,
+// without one straight into the window's own surface, where only the rectangles that
+// changed are enlarged and sent to the window system.
+#include "platform/sdl/sdl_host.h"
+#include "platform/picture_scale.h"
+#include "platform/present.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+SDL_Window* Window = nullptr;
+SDL_Renderer* Renderer = nullptr;      // none: the window's surface
+SDL_Texture* Texture = nullptr;        // the picture, 640 x 480
+SDL_Texture* Enlarged = nullptr;       // fill: the picture enlarged by a whole factor
+int EnlargedFactor = 0;
+ScaleLayout Layout;
+bool Fill = false;
+bool Fresh = true;                     // the whole window is to be drawn again
+std::vector<uint32_t> Staging;         // for a surface of another pixel format
+PictureUpdate Update;
+
+void OutputSize(int& w, int& h) {
+    w = PictureWidth;
+    h = PictureHeight;
+    if (Renderer) SDL_GetRendererOutputSize(Renderer, &w, &h);
+    else if (Window) SDL_GetWindowSizeInPixels(Window, &w, &h);
+}
+
+// The output's size or the scaling mode changed: a new layout, and everything again.
+void FollowOutput(int w, int h) {
+    if (!Fresh && w == Layout.outWidth && h == Layout.outHeight) return;
+    LayoutPicture(Layout, w, h, Fill);
+    Fresh = true;
+}
+
+bool PresentThroughTexture() {
+    int w, h;
+    OutputSize(w, h);
+    FollowOutput(w, h);
+    if (Fresh) PresentShowAll();
+    PresentTakeChanges(Update);
+    if (Update.count == 0 && !Fresh) return false;
+    Fresh = false;
+    const uint32_t* picture = PresentPicture();
+    for (int i = 0; i < Update.count; ++i) {
+        const PictureRect& r = Update.rects[i];
+        SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(Texture, &rect, picture + r.y * PictureWidth + r.x,
+                          PictureWidth * int(sizeof(uint32_t)));
+    }
+    SDL_Rect dst{Layout.x, Layout.y, Layout.w, Layout.h};
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    if (Layout.smooth && SDL_RenderTargetSupported(Renderer)) {
+        // Sharp first (nearest, by a whole factor), then smooth down to the window's size.
+        if (EnlargedFactor != Layout.whole) {
+            if (Enlarged) SDL_DestroyTexture(Enlarged);
+            Enlarged = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         PictureWidth * Layout.whole, PictureHeight * Layout.whole);
+            if (Enlarged) SDL_SetTextureScaleMode(Enlarged, SDL_ScaleModeLinear);
+            EnlargedFactor = Enlarged ? Layout.whole : 0;
+        }
+        if (Enlarged) {
+            SDL_SetRenderTarget(Renderer, Enlarged);
+            SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
+            SDL_SetRenderTarget(Renderer, nullptr);
+            SDL_RenderCopy(Renderer, Enlarged, nullptr, &dst);
+        }
+    } else {
+        SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(Renderer);
+    return true;
+}
+
+bool IsPictureFormat(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+}
+
+bool PresentIntoSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (!surface) return false;
+    FollowOutput(surface->w, surface->h);
+    bool fresh = Fresh;
+    if (fresh) PresentShowAll();
+    PresentTakeChanges(Update);
+    if (Update.count == 0 && !fresh) return false;
+    Fresh = false;
+
+    bool direct = IsPictureFormat(surface->format);
+    if (!direct) Staging.resize(size_t(surface->w) * size_t(surface->h));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (fresh) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : Staging.data();
+    int stride = direct ? surface->pitch / 4 : surface->w;
+    SDL_Rect rects[MaxPictureRects];
+    int n = 0;
+    const uint32_t* picture = PresentPicture();
+    for (int i = 0; i < Update.count; ++i) {
+        PictureRect o = ScaleRect(Layout, picture, Update.rects[i], out, stride);
+        if (o.w <= 0 || o.h <= 0) continue;
+        if (!direct) {
+            auto* target = static_cast<uint8_t*>(surface->pixels) + size_t(o.y) * size_t(surface->pitch) +
+                           size_t(o.x) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(o.w, o.h, SDL_PIXELFORMAT_RGB888, out + size_t(o.y) * size_t(stride) + o.x,
+                              stride * 4, surface->format->format, target, surface->pitch);
+        }
+        rects[n++] = SDL_Rect{o.x, o.y, o.w, o.h};
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (fresh) SDL_UpdateWindowSurface(Window);
+    else if (n > 0) SDL_UpdateWindowSurfaceRects(Window, rects, n);
+    return true;
+}
+
+} // namespace
+
+bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer) {
+    Window = window;
+    Renderer = renderer;
+    Fresh = true;
+    Layout = ScaleLayout{};
+    if (const char* mode = std::getenv("BLUDISTE_SCALE")) Fill = std::strcmp(mode, "fill") == 0;
+    if (Renderer) {
+        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    PictureWidth, PictureHeight);
+        if (Texture) SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
+        return Texture != nullptr;
+    }
+    return SDL_GetWindowSurface(Window) != nullptr;
+}
+
+void SdlPresentClose() {
+    if (Enlarged) SDL_DestroyTexture(Enlarged);
+    if (Texture) SDL_DestroyTexture(Texture);
+    Enlarged = Texture = nullptr;
+    EnlargedFactor = 0;
+    Window = nullptr;
+    Renderer = nullptr;
+}
+
+bool SdlPresentChanges() {
+    if (!Window) return false;
+    return Renderer ? PresentThroughTexture() : PresentIntoSurface();
+}
+
+void SdlPresentShowAll() { Fresh = true; }
+
+void SdlToggleFill() {
+    Fill = !Fill;
+    Fresh = true;
+    SdlMarkPictureChanged();
+}
+
+void SdlWindowToPicture(int wx, int wy, int& x, int& y) {
+    int ww = 0, wh = 0, dw, dh;
+    SDL_GetWindowSize(Window, &ww, &wh);
+    OutputSize(dw, dh);
+    FollowOutput(dw, dh);
+    // Window points to drawable pixels (they differ on high-density screens).
+    int px = ww > 0 ? int(int64_t(wx) * dw / ww) : wx;
+    int py = wh > 0 ? int(int64_t(wy) * dh / wh) : wy;
+    OutputToPicture(Layout, px, py, x, y);
+}
