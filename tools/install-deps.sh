@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth)
+packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth x11-apps python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
