@@ -73,7 +73,8 @@ void DrawAllFigures(const Round& round, bool moving, bool vsync) {
 
 void StartLevel(Round& round) {
     GameStateRecord& g = GameState;
-    if (g.CurrentLevel > g.LevelCount) {
+    // Level 0 is where the counter wraps after level 255 of a full set: past the end too.
+    if (g.CurrentLevel == 0 || g.CurrentLevel > g.LevelCount) {
         // The last level was completed, or the set holds no level.
         GameOver = true;
         g.CurrentLevel = g.LevelCount;
@@ -232,6 +233,8 @@ void PlayerOnCell(Round& round) {
             Banner(272, MsgBannerLevelComplete, true);
         } else {
             g.Score = 0;
+            // The field shows the new score at once, not only after the next dot.
+            DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
             Banner(288, MsgBannerSingleLevelComplete, true);
         }
         round.LevelPending = true;

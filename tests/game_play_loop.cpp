@@ -1,5 +1,6 @@
 // The play loop run in this process on the headless backend, where the game state can be
-// read afterwards: single-level play, and the bonus items of a long game.
+// read afterwards: single-level play, the bonus items of a long game, and a full set of
+// 255 levels played to its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include "game/play.h"
 #include "shell/program.h"
 #include "base/settings.h"
+#include "base/strings.h"
+#include "platform/vga.h"
+#include "platform/observe.h"
+#include "widgets/message_box.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
 
@@ -139,4 +144,60 @@ TEST(BonusItems, AtMostTwentyInALevel) {
     EXPECT_TRUE(GameInProgress);
     EXPECT_EQ(GameState.Lives, 5);
     EXPECT_GT(GameState.Score, 0);
+}
+
+TEST(FullSet, TheLast255thLevelEndsTheGameAndIsTheLevelReached) {
+    // 255 levels of one dot right of the player, who walks onto it by himself. Plain tiles:
+    // black floor, grey walls, so the banners stand out.
+    LevelRecord level = ShortLevel("#P.", DirRight);
+    std::memset(level.Tiles, 0, sizeof level.Tiles);
+    std::memset(level.Tiles[CellWall], 0, sizeof level.Tiles[CellWall]);
+    for (int row = 0; row < 24; ++row)
+        for (int b = 0; b < 3; ++b) level.Tiles[CellWall][row * 12 + 9 + b] = 0xFF;   // plane 3: colour 8
+    for (int row = 10; row < 14; ++row) level.Tiles[CellDot][row * 12 + 1] = 0x18;       // colour 1
+    PrepareGame(LevelSetBytes(HeaderWithScores(LowScores), std::vector<LevelRecord>(255, level)));
+    ASSERT_EQ(GameState.LevelCount, 255);
+
+    // Watched at every step of the clock: the game-over banner (240 wide: green from x 200
+    // to 440), a notice (its red band), the name dialog and the table, which get their keys.
+    const int noticeLeft = (640 - (9 * DialogTextLength(DlgLevelUnreadable) + 36)) / 2;
+    bool banner = false, notice = false, named = false, closed = false;
+    // Escape and Enter from an hour of play on, should the game not end by itself.
+    const uint64_t giveUp = HeadlessNowUs() + 3600ull * 1000000;
+    HeadlessSetTimeHook([&](uint64_t now) {
+        if (now > giveUp) {
+            HeadlessPushKey(0x011B);
+            HeadlessPushKey(0x1C0D);
+        }
+        if (VgaPixel(200, 260) == 2 && VgaPixel(440, 260) == 2 && VgaPixel(199, 260) != 2 &&
+            VgaPixel(441, 260) != 2 && VgaPixel(214, 250) == 10)
+            banner = true;
+        if (!notice && VgaPixel(noticeLeft + 4, MessageBoxTop + 4) == 12 && VgaPixel(noticeLeft + 10, MessageBoxTop + 10) != 8) {
+            notice = true;
+            HeadlessPushKey(0x1C0D);
+        }
+        if (!named && VgaPixel(124, 196) == 2 && VgaPixel(515, 209) == 2 && VgaPixel(120, 192) == 15) {
+            named = true;
+            HeadlessPushKey(0x1E61);   // "a"
+            HeadlessPushKey(0x1C0D);
+        }
+        if (named && !closed && VgaPixel(3, 3) == 5 && VgaPixel(30, 30) == 1) {
+            closed = true;
+            HeadlessPushKey(0x3920);
+        }
+        return now + 1000;
+    });
+    PlayGame(false, true);
+    HeadlessSetTimeHook(nullptr);
+
+    EXPECT_TRUE(banner) << "the game ends with the game-over banner";
+    EXPECT_FALSE(notice) << "no level is read past the last one";
+    EXPECT_TRUE(named && closed);
+    EXPECT_EQ(GameState.CurrentLevel, 255);
+    EXPECT_EQ(GameState.Score, 255);
+    EXPECT_FALSE(GameInProgress);
+    LevelSetHeader header = ReadHeader(ProgramDir + LevelSetName);
+    EXPECT_EQ(FieldText(header.Scores[0].Name, ScoreNameLength), "a");
+    EXPECT_EQ(int32_t(header.Scores[0].Score), 255);
+    EXPECT_EQ(header.Scores[0].LevelReached, 255);
 }

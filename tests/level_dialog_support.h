@@ -70,11 +70,13 @@ inline bool PreviewShows(const Shot& shot, const LevelRecord& level) {
 
 // The preview area holds its grey panel with message 23 (no level under the number).
 inline bool PreviewShowsNoLevel(const Shot& shot) {
+    DescrambleTexts();
     return ShotPixel(shot, 300, 240) == 7 && PlainTextAt(shot, 232, 286, GetMessage(MsgNoLevelHere), 8);
 }
 
 // The preview is switched off: the panel with message 22, its N in red.
 inline bool PreviewShowsSwitchedOff(const Shot& shot) {
+    DescrambleTexts();
     std::string text = GetMessage(MsgPreviewOff);
     return ShotPixel(shot, 300, 240) == 7 && GlyphAt(shot, 240, 287, uint8_t(text[0]), 4) &&
            PlainTextAt(shot, 248, 286, text.substr(1), 8);
@@ -86,7 +88,9 @@ inline long DialogNumber(const Shot& shot) { return FieldNumber(shot, 276, 184, 
 // An open message box shows dialog text n as its body (dark grey in a question, red in a
 // notice).
 inline bool MessageBoxShows(const Shot& shot, uint16_t n) {
+    DescrambleTexts();
     std::string text = GetDialogText(n);
+    if (text.empty()) return false;
     int x = (639 - 9 * int(text.size())) / 2;
     return ShadowedTextAt(shot, x, MessageBoxTop + 30, text, 8) || ShadowedTextAt(shot, x, MessageBoxTop + 30, text, 4);
 }

@@ -3,7 +3,8 @@
 # game has gone (it ends each title screen, chooses the menu's last entry and ends the exit
 # animation); the game must end with status 0 and leave its exit banner and notice on the
 # terminal. A second run is ended in its first title screen by the host's close request
-# (the signal SDL turns into it) and must end the same way.
+# (the signal SDL turns into it) and must end the same way. A third visits the menu's
+# entries 5 and 6.
 # Where no X server can be started the test is skipped (status 77), not passed.
 # Usage: xvfb_smoke.sh GAME [DATA_LIST]   (the game binary, its data files beside it)
 set -u
@@ -41,6 +42,18 @@ check_end() {
     [ -n "${notice// /}" ] || fail "$1: no exit notice; stdout: $plain"
 }
 
+# "k" chooses the menu's last entry, and any key ends the exit animation after it. On a
+# loaded machine the menu may still be fading in (keys are dropped then), so "k" is
+# pressed again until the game has gone.
+leave_by_k() {
+    for _ in $(seq 30); do
+        sleep 1
+        kill -0 "$game_pid" 2>/dev/null || break
+        press k
+    done
+    check_end "$1"
+}
+
 start_game
 # A screen drops the keys that come while it fades in, so "k" is pressed again and again;
 # the game takes about five seconds from its start to its end this way.
@@ -54,6 +67,74 @@ check_end "the menu's last entry"
 start_game
 kill -TERM "$game_pid"
 check_end "the window closed"
+
+# The menu's entries 5 and 6 in the window: the level dialog and the settings screen each
+# show their light blue title band (looked at in a dump of the window where xwd and python3
+# are there to take and read it); the settings screen switches the sound off and saves it
+# when asked.
+# band X1 X2 Y: true when the window shows light blue from game pixel X1 to X2 in row Y
+# (where no title text lies).
+band() {
+    xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null || return 1
+    python3 - "$work/window.xwd" "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+x1, x2, y = (int(a) for a in sys.argv[2:5])
+h = struct.unpack(">25I", data[:100])
+size, order, bpp, line, ncolors, width, height = h[0], h[7], h[11], h[12], h[19], h[20], h[21]
+red, green, blue = h[14], h[15], h[16]
+pixels = size + 12 * ncolors
+scale = max(1, min(width // 640, height // 480))
+ox, oy = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+def colour(gx, gy):
+    at = pixels + (oy + gy * scale) * line + (ox + gx * scale) * (bpp // 8)
+    v = int.from_bytes(data[at:at + bpp // 8], "little" if order == 0 else "big")
+    return tuple((v & m) * 255 // m for m in (red, green, blue))
+# Light blue, colour 9 of the palette: 22, 38, 63 of 63.
+want = (89, 154, 255)
+ok = all(all(abs(a - b) <= 3 for a, b in zip(colour(x, y), want)) for x in range(x1, x2 + 1, 8))
+sys.exit(0 if ok else 1)
+PY
+}
+
+look=true
+command -v python3 >/dev/null 2>&1 && command -v xwd >/dev/null 2>&1 || look=false
+# press_until KEY X1 X2 Y [X1 X2 Y]: presses KEY once a second until the window shows the
+# band(s) (a key while a screen fades in is dropped, so one press may not be enough);
+# without xwd or python3 it presses four times and trusts the time.
+press_until() {
+    local key="$1"
+    shift
+    for _ in $(seq 30); do
+        press "$key"
+        sleep 1
+        if $look; then
+            band "$1" "$2" "$3" && { [ $# -lt 6 ] || band "$4" "$5" "$6"; } && { sleep 0.5; return 0; }
+        else
+            ((++tries >= 4)) && return 0
+        fi
+    done
+    return 1
+}
+start_game
+sleep 1
+if $look && band 198 222 131; then fail "entry 5: light blue where the dialog's band will be, before it is open"; fi
+# "r" ends each title screen, then chooses entry 5 in the menu.
+tries=0
+press_until r 198 222 131 414 442 131 || fail "entry 5: the level dialog's title band is not in the window"
+press Escape
+sleep 2
+tries=0
+press_until n 180 270 90 370 460 90 || fail "entry 6: the settings screen's title band is not in the window"
+press p
+sleep 0.5
+press Return
+sleep 1
+press Return
+sleep 3
+settings="$(od -An -tu1 "$work/game/NASTAV.CFG" 2>/dev/null | tr -s ' ')"
+[ "$settings" = " 1 0 50 2 0 0" ] || fail "entry 6: the settings file holds '$settings', not the sound switched off"
+leave_by_k "the menu's entries 5 and 6"
 
 echo "xvfb_smoke: ok: the game ended with status 0; notice: $notice"
 exit 0

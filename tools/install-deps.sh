@@ -8,7 +8,7 @@ set_name="${1:-play}"
 packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
 case "$set_name" in
   play) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3) ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
 esac
 missing=()
