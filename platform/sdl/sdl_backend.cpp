@@ -246,3 +246,6 @@ NetIdentity BackendNetworkIdentity() {
     }();
     return identity;
 }
+
+// The files live on the host's disk already.
+void BackendFileSettled(const std::string&) {}
