@@ -154,6 +154,8 @@ uint16_t HostKeyWord(int usage, const HostKeyState& s, char layoutLetter) {
     return 0;
 }
 
+bool HostKeyIsKeypadDigit(int usage) { return IsKeypadDigit(usage); }
+
 uint16_t HostTextWord(int usage, uint8_t character) {
     if (usage == UsageKpDivide) return Word(0xE0, character);
     return Word(ScanOf(usage), character);

@@ -17,6 +17,8 @@ bool HostKeyMakesText(int usage, const HostKeyState& state);
 // The key word of a press that makes no text; layoutLetter is the letter the host layout
 // puts on the key ('a'-'z', or 0), for Ctrl+letter. 0: the PC keyboard gives no word.
 uint16_t HostKeyWord(int usage, const HostKeyState& state, char layoutLetter);
+// The keypad's digit and decimal-point keys, which move or type by NumLock.
+bool HostKeyIsKeypadDigit(int usage);
 // The word for a code-page character typed by a press of the key: its scan code with the
 // character; scan 0 when the key is unknown (a character made without a key of its own).
 uint16_t HostTextWord(int usage, uint8_t character);

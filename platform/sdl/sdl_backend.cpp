@@ -1,8 +1,7 @@
 // The SDL backend: the real clock, precise sleeping that keeps the window live, host
 // events turned into key words and pointer moves, and the host's time, path and identity.
 #include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/host_keys.h"
+#include "platform/host_key_events.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -24,12 +23,6 @@ constexpr uint64_t SpinMarginUs = 1000;   // the last stretch of a sleep is not 
 
 bool Started = false;
 bool Stopped = false;
-int PendingScan = -1;                     // the key whose text is expected next (USB usage)
-bool SwallowText = false;                 // the key was handled as a word: drop its text
-// A keypad digit key types its digit when the host makes text of it, and moves otherwise.
-// SDL's NumLock flag can disagree with the host's (it learns the lock only from presses
-// in the window), so the host's text decides: this word is given when none came.
-uint16_t PendingMoveWord = 0;
 
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
@@ -40,68 +33,18 @@ HostKeyState KeyState(uint16_t mod) {
     return s;
 }
 
-// The keypad key that made no text moves the cursor after all.
-void FlushPendingKey() {
-    if (PendingMoveWord != 0) KeyboardPushWord(PendingMoveWord);
-    PendingMoveWord = 0;
-}
-
-bool IsKeypadDigitKey(int usage) {
-    return (usage >= SDL_SCANCODE_KP_1 && usage <= SDL_SCANCODE_KP_0) || usage == SDL_SCANCODE_KP_PERIOD;
-}
-
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
-    int usage = int(k.keysym.scancode);
-    HostKeyState s = KeyState(k.keysym.mod);
-    if (IsKeypadDigitKey(usage) && !s.ctrl && !s.alt) {
-        HostKeyState moving = s;
-        moving.numLock = moving.shift = false;
-        PendingMoveWord = HostKeyWord(usage, moving, 0);
-        PendingScan = usage;
-        SwallowText = false;
-        return;
-    }
     if ((k.keysym.mod & KMOD_ALT) && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)) {
         if (!k.repeat) SdlToggleFullScreen();
-        SwallowText = true;
-        return;
-    }
-    if (HostKeyMakesText(usage, s)) {
-        PendingScan = usage;
-        SwallowText = false;
+        HostKeyTaken();
         return;
     }
     char letter = k.keysym.sym >= 'a' && k.keysym.sym <= 'z' ? char(k.keysym.sym) : 0;
-    uint16_t word = HostKeyWord(usage, s, letter);
-    if (word != 0) KeyboardPushWord(word);
-    PendingScan = -1;
-    // A key the PC lacks may still type a character of the layout (it comes with scan 0);
-    // with Ctrl or Alt held the host's text is never the key's meaning.
-    SwallowText = word != 0 || s.ctrl || s.alt;
-}
-
-void HandleText(const char* text) {
-    if (SwallowText) {
-        SwallowText = false;
-        return;
-    }
-    std::string s(text);
-    size_t i = 0;
-    while (i < s.size()) {
-        char32_t u;
-        if (!DecodeUtf8(s, i, u)) break;
-        uint8_t c;
-        if (u == 0 || !UnicodeToCodePage(u, c) || c == 0) continue;
-        // The first character takes the key that made it; any further ones (a composed
-        // sequence) arrive without a key of their own.
-        KeyboardPushWord(HostTextWord(PendingScan, c));
-        PendingScan = -1;
-        PendingMoveWord = 0;
-    }
+    HostKeyPressed(int(k.keysym.scancode), KeyState(k.keysym.mod), letter);
 }
 
 void HandleEvent(const SDL_Event& e) {
-    if (e.type != SDL_TEXTINPUT) FlushPendingKey();
+    if (e.type != SDL_TEXTINPUT) HostKeysSettle();
     switch (e.type) {
     case SDL_QUIT:
         if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
@@ -110,7 +53,7 @@ void HandleEvent(const SDL_Event& e) {
         HandleKeyDown(e.key);
         break;
     case SDL_TEXTINPUT:
-        HandleText(e.text.text);
+        HostKeyText(e.text.text);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -167,7 +110,7 @@ void BackendPump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // A key's text comes in the same batch of host events as the key itself.
-    FlushPendingKey();
+    HostKeysSettle();
     PresentIfDue();
 }
 
