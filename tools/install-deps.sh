@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when missing.
+# Installs the Debian packages the build, the game and the tests need, when missing; with
+# "web" also those the web version needs (emscripten), with "browser" Chromium for its tests.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth)
+for extra in "$@"; do
+  case "$extra" in
+    web) packages+=(emscripten python3) ;;
+    browser) packages+=(chromium) ;;
+    *) echo "install-deps.sh: unknown group $extra" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
