@@ -27,6 +27,11 @@ mergeInto(LibraryManager.library, {
     // The speaker.
     audio: null,
     audioEnd: 0,
+    soundQueued: 0,       // samples queued in all, for the tests
+    audioResting: false,  // suspended after a while of silence, until the next sound
+    soundEnd: 0,          // where the last sound queued ends (audio clock)
+    lastSoundMs: 0,
+    restAfterMs: 2000,
     // The files: what the store held at the start, names that came packed with the page,
     // changes waiting for their transaction, transactions under way.
     dir: '/bludiste/',
@@ -222,19 +227,16 @@ mergeInto(LibraryManager.library, {
     draw: function() {
       Page.framePending = false;
       if (Page.ended) return;
-      var at = Module['_bludiste_web_compose']();
-      var pixels = HEAPU8.subarray(at, at + Page.width * Page.height * 4);
+      var at = Module['_bludiste_web_compose']() >> 2;
+      var x = HEAP32[at + 1], y = HEAP32[at + 2], w = HEAP32[at + 3], h = HEAP32[at + 4];
+      if (!w) return;
+      var pixels = HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + Page.width * Page.height * 4);
       Page.image.data.set(pixels);
-      Page.context.putImageData(Page.image, 0, 0);
+      Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
       if (Page.firstPictureMs < 0) {
         // The first title begins to fade in: the first picture not wholly black.
-        for (var i = 0; i < pixels.length; i += 4) {
-          if (pixels[i] | pixels[i + 1] | pixels[i + 2]) {
-            Page.firstPictureMs = performance.now();
-            document.getElementById('plocha').classList.add('hraje');
-            break;
-          }
-        }
+        Page.firstPictureMs = performance.now();
+        document.getElementById('plocha').classList.add('hraje');
       }
     },
 
@@ -316,7 +318,9 @@ mergeInto(LibraryManager.library, {
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
                   store: !!Page.db, text: document.getElementById('text').textContent,
-                  note: document.getElementById('zprava').textContent};
+                  note: document.getElementById('zprava').textContent,
+                  sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
+                  soundQueued: Page.soundQueued};
         },
       };
     },
@@ -411,19 +415,26 @@ mergeInto(LibraryManager.library, {
   bludiste_page_wait: function(ms, wake) {
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false, timer = null;
-      var finish = function() {
+      var finish = function(now) {
         if (done) return;
         done = true;
         if (timer !== null) clearTimeout(timer);
         Page.waker = null;
-        // The program goes on in a task of its own, so that its timers are never clamped.
-        Page.soon(wakeUp);
+        // From a timer the program goes on at once; otherwise in a task of its own, so
+        // that a wait started from an event handler is not run inside it.
+        if (now === true) wakeUp();
+        else Page.soon(wakeUp);
       };
       if (wake) {
         if (Page.events.length) return finish();
         Page.waker = finish;
       }
-      if (ms >= 1) timer = setTimeout(finish, Math.floor(ms));
+      // Browsers stretch a timer set from a chain of timers to at least 4 ms: a shorter
+      // wait sets its timer from a task of its own.
+      var whole = Math.floor(ms);
+      var fire = function() { finish(true); };
+      if (whole >= 4) timer = setTimeout(fire, whole);
+      else if (whole >= 1) Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
       else finish();
     });
   },
@@ -531,7 +542,9 @@ mergeInto(LibraryManager.library, {
   bludiste_page_audio_ahead__deps: ['$Page'],
   bludiste_page_audio_ahead: function() {
     var a = Page.audio;
-    if (!a || a.state !== 'running') return -1;
+    if (!a || a.state === 'closed' || (a.state !== 'running' && !Page.audioResting)) return -1;
+    // At rest the audio clock stands still and nothing is queued.
+    if (Page.audioResting) return 0;
     return Math.max(0, Page.audioEnd - a.currentTime) * Page.sampleRate;
   },
 
@@ -540,6 +553,11 @@ mergeInto(LibraryManager.library, {
     var a = Page.audio;
     if (!a) return;
     var now = a.currentTime;
+    if (samples && Page.audioResting) {
+      // The first sound after a rest: the audio clock runs again a moment later.
+      Page.audioResting = false;
+      a.resume();
+    }
     var start = at < 0 ? Math.max(Page.audioEnd, now) : now + at;
     if (samples) {
       var buffer = a.createBuffer(1, count, Page.sampleRate);
@@ -550,6 +568,15 @@ mergeInto(LibraryManager.library, {
       source.buffer = buffer;
       source.connect(a.destination);
       source.start(start);
+      Page.soundQueued += count;
+      Page.soundEnd = start + count / Page.sampleRate;
+      Page.lastSoundMs = performance.now();
+    } else if (!Page.audioResting && a.state === 'running' && Page.soundEnd < now &&
+               performance.now() - Page.lastSoundMs > Page.restAfterMs) {
+      // A while of silence with nothing left to play: the audio clock rests, so that an
+      // idle page costs the processor nothing for its sound.
+      Page.audioResting = true;
+      a.suspend();
     }
     Page.audioEnd = start + count / Page.sampleRate;
   },
