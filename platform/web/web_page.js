@@ -36,6 +36,7 @@ mergeInto(LibraryManager.library, {
     // changes waiting for their transaction, transactions under way.
     dir: '/bludiste/',
     db: null,
+    ownsStore: false,
     restored: {},
     packed: {},
     pending: null,        // a Map, made in setUp (the library's objects are written out as text)
@@ -185,6 +186,14 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', Page.fit);
       document.addEventListener('fullscreenchange', Page.fit);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
+      var again = document.getElementById('hrat-znovu');
+      if (again) again.addEventListener('click', function() { location.reload(); });
+      // An error in the page's own script leaves the program stopped where it was.
+      var failed = function() {
+        if (!Page.ended) Page.note('Hra narazila na chybu a dál nepoběží. Obnovte stránku.');
+      };
+      window.addEventListener('error', failed);
+      window.addEventListener('unhandledrejection', failed);
       var button = document.getElementById('cela-obrazovka');
       if (button) {
         button.addEventListener('click', function() {
@@ -317,7 +326,7 @@ mergeInto(LibraryManager.library, {
         },
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
-                  store: !!Page.db, text: document.getElementById('text').textContent,
+                  store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued};
@@ -342,6 +351,27 @@ mergeInto(LibraryManager.library, {
 
     // ---- the files ----
 
+    // One page at a time writes the store: each page has its own copy of every file, so
+    // two would overwrite each other's scores. The lock is held while the page lives; a
+    // page that does not get it soon (the game is open in another tab) reads the store
+    // but keeps what it writes to itself. A reload gets it as soon as the old page goes.
+    claimStore: function(then) {
+      if (!navigator.locks) return then(true);
+      var decided = false;
+      var decide = function(own) {
+        if (decided) return false;
+        decided = true;
+        then(own);
+        return true;
+      };
+      var timer = setTimeout(function() { decide(false); }, 1500);
+      navigator.locks.request('bludiste-soubory', function() {
+        if (!decide(true)) return;           // too late: let it go at once
+        clearTimeout(timer);
+        return new Promise(function() {});
+      }).catch(function() { decide(true); });
+    },
+
     openStore: function() {
       var broken = function() {
         Page.db = null;
@@ -349,6 +379,14 @@ mergeInto(LibraryManager.library, {
       };
       if (!window.indexedDB) return broken();
       addRunDependency('bludiste-soubory');
+      Page.claimStore(function(own) {
+        Page.ownsStore = own;
+        if (!own) Page.note('Hra je otevřená i v jiné záložce: co změníte tady, se neuloží.');
+        Page.readStore(broken);
+      });
+    },
+
+    readStore: function(broken) {
       var done = function() { removeRunDependency('bludiste-soubory'); };
       var request;
       try {
@@ -376,7 +414,7 @@ mergeInto(LibraryManager.library, {
 
     flushFiles: function() {
       Page.flushScheduled = false;
-      if (!Page.db) {
+      if (!Page.db || !Page.ownsStore) {
         Page.pending.clear();
       } else if (Page.pending.size) {
         var entries = Array.from(Page.pending);
@@ -499,6 +537,7 @@ mergeInto(LibraryManager.library, {
     var pre = document.getElementById('text');
     pre.innerHTML = Page.screenHtml(Page.terminal + UTF8ToString(screen));
     document.getElementById('plocha').classList.add('konec');
+    document.body.classList.add('konec');
     Page.finish();
   },
 

@@ -279,6 +279,14 @@ def run_all(page, player, runner, results, out, native, work, url):
     results.check(state["ended"] and shown and rows and text[-len(rows):] == rows,
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
+    # A second tab of the game reads the storage but does not write it: its copies of the
+    # files would overwrite what the first one stores.
+    second = page.browser.open_page(url + "?virtual-clock")
+    script.PagePlayer(second).wait_ready()
+    first_state, second_state = page.evaluate("bludiste.state()"), second.evaluate("bludiste.state()")
+    results.check(first_state["store"] and not second_state["store"] and "záložce" in second_state["note"],
+                  "a second tab does not write the storage", "first %r, second %r" % (first_state, second_state))
+
 
 def main():
     parser = argparse.ArgumentParser()
