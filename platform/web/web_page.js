@@ -547,12 +547,15 @@ mergeInto(LibraryManager.library, {
     try {
       FS.readdir(Page.dir).forEach(function(n) { if (n !== '.' && n !== '..') Page.packed[n] = true; });
     } catch (e) {}
+    // Only plain names and records of the store's own shape: anything else in the store
+    // is left there and the packed file stays as it is.
     Object.keys(Page.restored).forEach(function(name) {
-      if (name.indexOf('/') >= 0) return;
+      if (!name || name === '.' || name === '..' || name.indexOf('/') >= 0) return;
       var r = Page.restored[name];
+      var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
       try {
-        if (r && r.deleted) FS.unlink(Page.dir + name);
-        else if (r && r.data) FS.writeFile(Page.dir + name, new Uint8Array(r.data));
+        if (r && r.deleted === true) FS.unlink(Page.dir + name);
+        else if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
       } catch (e) {}
     });
     Page.restored = {};
