@@ -5,17 +5,13 @@
 #include "platform/host_key_events.h"
 #include "platform/host_terminal.h"
 #include "platform/internal.h"
-#include "platform/observe.h"
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
 
-#include <cstring>
-#include <vector>
 
 namespace {
 
-constexpr uint32_t FrameWidth = 640, FrameHeight = 480;
 const char* const GameDir = "/bludiste/";
 
 // Input events from the page, as web_page.js queues them.
@@ -35,10 +31,6 @@ constexpr uint64_t PlayingSliceUs = 10000;
 // sooner than the browser's next frame. Each wake-up of a page costs the browser far more
 // than one of a window, so this keeps an idle menu near the window's figure.
 constexpr uint64_t IdleFrameUs = 16683;
-
-// The picture being composed, and the one the canvas shows (it starts black).
-std::vector<uint32_t> Frame(size_t(FrameWidth) * FrameHeight);
-std::vector<uint32_t> Shown(size_t(FrameWidth) * FrameHeight, 0xFF000000u);
 
 bool HandleEvent(const int32_t* f, const char* text) {
     switch (f[0]) {
@@ -109,37 +101,6 @@ void AdvanceTo(uint64_t t) {
 }
 
 } // namespace
-
-// The picture as RGBA bytes for the page's canvas, and the rectangle that changed since
-// the last one: the browser then redraws only that much of the page.
-struct Presented {
-    const uint8_t* pixels;
-    int32_t x, y, width, height;     // width 0: nothing changed
-};
-static_assert(sizeof(Presented) == 20);
-
-extern "C" EMSCRIPTEN_KEEPALIVE const Presented* bludiste_web_compose() {
-    static Presented picture;
-    ComposeFrame(Frame.data(), true);
-    for (uint32_t& p : Frame) p = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-    int top = -1, bottom = -1, left = int(FrameWidth), right = -1;
-    for (uint32_t y = 0; y < FrameHeight; ++y) {
-        const uint32_t* a = Frame.data() + y * FrameWidth;
-        const uint32_t* b = Shown.data() + y * FrameWidth;
-        if (std::memcmp(a, b, FrameWidth * sizeof(uint32_t)) == 0) continue;
-        if (top < 0) top = int(y);
-        bottom = int(y);
-        int l = 0, r = int(FrameWidth) - 1;
-        while (a[l] == b[l]) ++l;
-        while (a[r] == b[r]) --r;
-        if (l < left) left = l;
-        if (r > right) right = r;
-    }
-    Frame.swap(Shown);
-    picture = {reinterpret_cast<const uint8_t*>(Shown.data()), left, top, top < 0 ? 0 : right - left + 1,
-               top < 0 ? 0 : bottom - top + 1};
-    return &picture;
-}
 
 void BackendStart() {
     if (Started) return;

@@ -3,7 +3,19 @@
 #pragma once
 #include <cstdint>
 
+// The picture as the page draws it: 640 x 480 RGBA bytes, and the rectangle that changed
+// since the last one (the browser then redraws only that much of the page).
+struct Presented {
+    const uint8_t* pixels;
+    int32_t x, y, width, height;     // width 0: nothing changed
+};
+static_assert(sizeof(Presented) == 20);
+
 extern "C" {
+// ---- provided by the program, for the page ----
+// Composes the picture; the page calls it at the frame after bludiste_page_picture_changed.
+const Presented* bludiste_web_compose();
+
 // ---- provided by the page (web_page.js) ----
 // Yields to the browser for ms milliseconds, or until the next input event (or a move of
 // the virtual clock's limit) when wake is set. The only call that lets the page live.
