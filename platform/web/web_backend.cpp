@@ -1,4 +1,4 @@
-// The web backend: the browser's clock (or a virtual one for tests), sleeping and idle
+// The web backend: the page's clock (or a virtual one for tests), sleeping and idle
 // waiting that yield to the browser, page events turned into key words and pointer moves,
 // and the page's time, text and files.
 #include "platform/backend.h"
@@ -106,7 +106,7 @@ void BackendStart() {
     if (Started) return;
     Started = true;
     Virtual = bludiste_page_virtual_clock() != 0;
-    StartMs = emscripten_get_now();
+    StartMs = bludiste_page_clock_ms();
     bludiste_page_restore_files(GameDir);
 }
 
@@ -124,7 +124,7 @@ void BackendStop() {
 
 uint64_t BackendNowUs() {
     if (Virtual) return VirtualNowUs;
-    return uint64_t((emscripten_get_now() - StartMs) * 1000.0);
+    return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0);
 }
 
 void BackendSleepUntilUs(uint64_t t) {

@@ -19,7 +19,10 @@ const Presented* bludiste_web_compose();
 // ---- provided by the page (web_page.js) ----
 // Yields to the browser for ms milliseconds, or until the next input event (or a move of
 // the virtual clock's limit) when wake is set. The only call that lets the page live.
+// While the page is hidden the program is held there, and its clock stands still.
 void bludiste_page_wait(double ms, int wake);
+// The page's clock in milliseconds: the browser's, less the time the page was hidden.
+double bludiste_page_clock_ms();
 // Takes the next input event into fields (kind, then its values) and its text (UTF-8,
 // zero-terminated, at most textSize bytes); 0 when none waits.
 int bludiste_page_next_event(int32_t* fields, char* text, int textSize);

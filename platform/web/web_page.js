@@ -11,6 +11,10 @@ mergeInto(LibraryManager.library, {
     waker: null,          // ends the wait in progress early (input, the clock's limit)
     soonQueue: [],
     ended: false,
+    // A hidden page holds the program (a game is not played unseen) and its clock.
+    hiddenSince: -1,
+    hiddenMs: 0,
+    held: [],
     // The picture.
     canvas: null,
     context: null,
@@ -184,6 +188,8 @@ mergeInto(LibraryManager.library, {
       });
       Page.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       window.addEventListener('resize', Page.fit);
+      document.addEventListener('visibilitychange', Page.onVisibility);
+      Page.onVisibility();
       document.addEventListener('fullscreenchange', Page.fit);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
       var again = document.getElementById('hrat-znovu');
@@ -200,6 +206,17 @@ mergeInto(LibraryManager.library, {
           button.blur();
           Page.toggleFullScreen();
         });
+      }
+    },
+
+    onVisibility: function() {
+      if (Page.virtual) return;
+      if (document.hidden) {
+        if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
+      } else if (Page.hiddenSince >= 0) {
+        Page.hiddenMs += performance.now() - Page.hiddenSince;
+        Page.hiddenSince = -1;
+        Page.held.splice(0).forEach(function(go) { Page.soon(go); });
       }
     },
 
@@ -458,9 +475,10 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         Page.waker = null;
+        if (Page.hiddenSince >= 0) Page.held.push(wakeUp);
         // From a timer the program goes on at once; otherwise in a task of its own, so
         // that a wait started from an event handler is not run inside it.
-        if (now === true) wakeUp();
+        else if (now === true) wakeUp();
         else Page.soon(wakeUp);
       };
       if (wake) {
@@ -475,6 +493,11 @@ mergeInto(LibraryManager.library, {
       else if (whole >= 1) Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
       else finish();
     });
+  },
+
+  bludiste_page_clock_ms__deps: ['$Page'],
+  bludiste_page_clock_ms: function() {
+    return (Page.hiddenSince >= 0 ? Page.hiddenSince : performance.now()) - Page.hiddenMs;
   },
 
   bludiste_page_next_event__deps: ['$Page'],
