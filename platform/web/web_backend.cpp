@@ -7,9 +7,6 @@
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
 
-#include <emscripten.h>
-
-
 namespace {
 
 const char* const GameDir = "/bludiste/";
