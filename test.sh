@@ -13,3 +13,5 @@ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DBLUDISTE_SANITIZE=ON -DBUILD_
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san --output-on-failure -j "$jobs"
+# The web version in headless Chromium, beside the runner of the optimised build.
+tools/web-test.sh "$jobs"

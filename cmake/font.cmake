@@ -6,3 +6,5 @@ add_custom_command(
   DEPENDS make_font ${CMAKE_SOURCE_DIR}/assets/font.txt
   COMMENT "Building the font table from assets/font.txt")
 target_sources(bludiste_system PRIVATE ${GEN_DIR}/font_data.cpp)
+add_custom_target(font_table DEPENDS ${GEN_DIR}/font_data.cpp)
+add_dependencies(game_data font_table)

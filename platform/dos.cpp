@@ -44,7 +44,9 @@ struct Handle {
     int fd = -1;
     uint8_t mode = 0;
     bool written = false;
+    bool created = false;            // by DosCreate: settled at the close even if unwritten
     int file = -1;                   // index into Files
+    std::string host;                // the host path it was opened by
 };
 
 uint16_t LastError = 0;
@@ -250,7 +252,7 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
     OpenFile& f = Files[size_t(fi)];
     f.handles++;
     if (writer) f.writers++;
-    Handles[slot] = Handle{true, fd, mode, false, fi};
+    Handles[slot] = Handle{true, fd, mode, false, create, fi, host};
     LastError = 0;
     return FirstHandle + slot;
 }
@@ -359,7 +361,10 @@ bool DosClose(int handle) {
             }
         }
     }
+    bool settled = h->written || h->created;
+    std::string host = std::move(h->host);
     *h = Handle{};
+    if (settled) BackendFileSettled(host);
     return ok;
 }
 
@@ -367,6 +372,8 @@ bool DosRename(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
     if (rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
     LastError = 0;
+    BackendFileSettled(from);
+    BackendFileSettled(to);
     return true;
 }
 
@@ -374,6 +381,7 @@ bool DosDelete(const std::string& path) {
     std::string host = HostPath(path);
     if (unlink(host.c_str()) != 0) return Fail(OpenErrorCode(errno));
     LastError = 0;
+    BackendFileSettled(host);
     return true;
 }
 

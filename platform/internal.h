@@ -33,6 +33,10 @@ NetIdentity BackendNetworkIdentity();
 NetIdentity HostNetworkIdentity(const std::string& dir);
 // Function 09h output (UTF-8): the terminal, or the headless text screen.
 void BackendPrintText(const std::string& utf8);
+// The file at hostPath has reached a whole new state: a handle that wrote or created it was
+// closed, it was renamed to or from that name, or it was deleted. A backend that keeps the
+// files elsewhere than the host's disk stores that state now; the others do nothing.
+void BackendFileSettled(const std::string& hostPath);
 
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer

@@ -14,7 +14,8 @@
 namespace {
 
 // USB HID usage IDs of the keys named in the cases.
-enum : int { A = 4, Return = 40, Backspace = 42, Home = 74, Delete = 76, Left = 80, Kp8 = 96 };
+enum : int { A = 4, Five = 34, Return = 40, Escape = 41, Backspace = 42, Equals = 46, Home = 74, Delete = 76,
+             Left = 80, Kp1 = 89, Kp8 = 96 };
 
 // One host event: 'k' a press (usage, modifiers: s c a n, whether the host may make text of
 // it), 't' text, '.' any other event or the end of a batch.
@@ -70,6 +71,17 @@ TEST(HostTyping, WhichTextBelongsToWhichPress) {
         {"a composed pair: the second character has no key", {Press(A, "", true), Text("áé")}, {0x1EA0, 0x0082}},
         {"a keypad digit that made no text moves", {Press(Kp8, "", true)}, {0x4800}},
         {"a keypad digit whose text came types", {Press(Kp8, "n", true), Text("8")}, {0x4838}},
+        {"the move follows when the batch ends", {Press(Kp1, "", true), Settle, Press(A, "", true), Text("a")},
+         {0x4F00, 0x1E61}},
+        {"a Czech letter of the layout arrives in the code page", {Press(Five, "", true), Text("ř")}, {0x06A9}},
+        {"a key without text is a word", {Press(Return, "", false)}, {0x1C0D}},
+        {"a word's own text is dropped", {Press(Escape, "", true), Text("\x1b")}, {0x011B}},
+        {"Ctrl+letter is the control character, its text dropped", {Press(A, "c", true), Text("a")}, {0x1E01}},
+        {"a dead key makes no text, the next key the composed letter",
+         {Press(Equals, "", true), Settle, Press(A, "", true), Text("á")}, {0x1EA0}},
+        {"a composed sequence: the later characters without a scan code", {Press(Equals, "", true), Text("ťa")},
+         {0x0D9F, 0x0061}},
+        {"a character the code page lacks is left out", {Press(A, "", true), Text("€a")}, {0x1E61}},
     };
     for (const Case& c : cases) {
         Words();

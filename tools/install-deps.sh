@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: "play" (the default) what building and
-# running the game needs, "test" that and what the tests, the smoke run and the benchmarks
-# need.
-# Usage: tools/install-deps.sh [play|test]
+# Installs the Debian packages that are missing, by groups: "play" (always) what building
+# and running the game needs; "test" what the tests, the smoke runs and the benchmarks need
+# beside it; "web" what the web version needs (emscripten, python3's web server);
+# "browser" Chromium for its tests.
+# Usage: tools/install-deps.sh [play|test|web|browser]...
 set -euo pipefail
-set_name="${1:-play}"
 packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
-case "$set_name" in
-  play) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3) ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
-esac
+for group in "$@"; do
+  case "$group" in
+    play) ;;
+    test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3) ;;
+    web) packages+=(emscripten python3) ;;
+    browser) packages+=(chromium) ;;
+    *) echo "usage: $0 [play|test|web|browser]..." >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -237,3 +237,6 @@ void BackendPrintText(const std::string& utf8) {
     }
     TextCursor(uint8_t(row), uint8_t(column));
 }
+
+// The files live on the host's disk already.
+void BackendFileSettled(const std::string&) {}

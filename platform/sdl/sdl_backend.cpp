@@ -317,3 +317,6 @@ NetIdentity BackendNetworkIdentity() {
     }();
     return identity;
 }
+
+// The files live on the host's disk already.
+void BackendFileSettled(const std::string&) {}

@@ -1,0 +1,55 @@
+# The web version: the program on the web backend, compiled with emscripten into page/
+# (index.html, bludiste.css, bludiste.js, bludiste.wasm and bludiste.data, the data files).
+# The generators cannot run once compiled to the web: the generated sources and data files
+# come from the native build named by BLUDISTE_NATIVE_BUILD (web.sh builds it first).
+set(BLUDISTE_NATIVE_BUILD "" CACHE PATH "the native build whose generated files the web version uses")
+set(NATIVE_GEN ${BLUDISTE_NATIVE_BUILD}/generated)
+set(NATIVE_GAME ${BLUDISTE_NATIVE_BUILD}/game)
+# The data files the program needs, as the native build lists them (its read-me among
+# them); a player's own files, which a native run may have left beside them, stay out.
+foreach(f ${NATIVE_GEN}/texts_data.cpp ${NATIVE_GEN}/font_data.cpp ${NATIVE_GEN}/text_names.h
+          ${BLUDISTE_NATIVE_BUILD}/game-data-files.txt)
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing: build the native generators first (web.sh does)")
+  endif()
+endforeach()
+file(STRINGS ${BLUDISTE_NATIVE_BUILD}/game-data-files.txt WEB_DATA_FILES)
+target_sources(bludiste_system PRIVATE ${NATIVE_GEN}/texts_data.cpp ${NATIVE_GEN}/font_data.cpp)
+include_directories(${NATIVE_GEN})
+
+set(PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+add_executable(bludiste shell/main.cpp ${WEB_SOURCES}
+  $<TARGET_OBJECTS:bludiste_system> $<TARGET_OBJECTS:bludiste_platform>)
+set_target_properties(bludiste PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAGE_DIR} SUFFIX ".js")
+# Debian's emscripten finds the JavaScript modules of its linker only through NODE_PATH.
+set_target_properties(bludiste PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
+set(PACKED "")
+foreach(f ${WEB_DATA_FILES})
+  list(APPEND PACKED "SHELL:--preload-file ${NATIVE_GAME}/${f}@/bludiste/${f}")
+  set_property(TARGET bludiste APPEND PROPERTY LINK_DEPENDS ${NATIVE_GAME}/${f})
+endforeach()
+set_property(TARGET bludiste APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/web_page.js)
+# The program's waits and polls yield to the browser through Asyncify; its stack of calls
+# at a yield is saved in a buffer large enough for the deepest screen.
+target_link_options(bludiste PRIVATE
+  "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_IMPORTS=['bludiste_page_wait']"
+  "SHELL:-s ASYNCIFY_STACK_SIZE=65536"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s EXIT_RUNTIME=0"
+  "SHELL:--js-library ${WEB_DIR}/web_page.js"
+  ${PACKED})
+
+# The page itself.
+set(PAGE_FILES "")
+foreach(f index.html bludiste.css)
+  add_custom_command(OUTPUT ${PAGE_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/${f} ${PAGE_DIR}/${f}
+    DEPENDS ${WEB_DIR}/page/${f})
+  list(APPEND PAGE_FILES ${PAGE_DIR}/${f})
+endforeach()
+add_custom_target(page_files ALL DEPENDS ${PAGE_FILES})

@@ -1,0 +1,648 @@
+// The page side of the web backend: the canvas, keyboard and mouse events, Web Audio, the
+// program's files kept in IndexedDB, the waits that yield to the browser, and the virtual
+// clock that tests drive (window.bludiste).
+mergeInto(LibraryManager.library, {
+  $Page: {
+    width: 640,
+    height: 480,
+    sampleRate: 48000,
+    // Input events for the program: [kind, a, b, c, text]; kinds as web_backend.cpp has them.
+    events: [],
+    waker: null,          // ends the wait in progress early (input, the clock's limit)
+    soonQueue: [],
+    ended: false,
+    // A hidden page holds the program (a game is not played unseen) and its clock.
+    hiddenSince: -1,
+    hiddenMs: 0,
+    held: [],
+    // The picture.
+    canvas: null,
+    context: null,
+    image: null,
+    framePending: false,
+    firstPictureMs: -1,
+    leftAlt: false,
+    // The virtual clock of tests: the limit the program may run to, where it stopped.
+    virtual: false,
+    wallStartMs: Date.UTC(2026, 0, 1, 12, 0, 0),
+    limitUs: 0,
+    haltedUs: -1,
+    haltWaiters: [],
+    // The speaker.
+    audio: null,
+    audioEnd: 0,
+    soundQueued: 0,       // samples queued in all, for the tests
+    audioResting: false,  // suspended after a while of silence, until the next sound
+    soundEnd: 0,          // where the last sound queued ends (audio clock)
+    lastSoundMs: 0,
+    restAfterMs: 2000,
+    // The files: what the store held at the start, names that came packed with the page,
+    // changes waiting for their transaction, transactions under way.
+    dir: '/bludiste/',
+    db: null,
+    ownsStore: false,
+    restored: {},
+    packed: {},
+    pending: null,        // a Map, made in setUp (the library's objects are written out as text)
+    flushing: 0,
+    flushScheduled: false,
+    storeWaiters: [],
+    storeName: 'soubory',
+    terminal: '',
+
+    // USB HID usage IDs of the physical keys, by the page's key codes.
+    usages: (function() {
+      var u = {
+        Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
+        BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52,
+        Backquote: 53, Comma: 54, Period: 55, Slash: 56, CapsLock: 57, PrintScreen: 70,
+        ScrollLock: 71, Pause: 72, Insert: 73, Home: 74, PageUp: 75, Delete: 76, End: 77,
+        PageDown: 78, ArrowRight: 79, ArrowLeft: 80, ArrowDown: 81, ArrowUp: 82,
+        NumLock: 83, NumpadDivide: 84, NumpadMultiply: 85, NumpadSubtract: 86, NumpadAdd: 87,
+        NumpadEnter: 88, Numpad0: 98, NumpadDecimal: 99, IntlBackslash: 100, ContextMenu: 101,
+      };
+      var i;
+      for (i = 0; i < 26; ++i) u['Key' + String.fromCharCode(65 + i)] = 4 + i;
+      for (i = 1; i <= 9; ++i) u['Digit' + i] = 29 + i;
+      u.Digit0 = 39;
+      for (i = 1; i <= 12; ++i) u['F' + i] = 57 + i;
+      for (i = 1; i <= 9; ++i) u['Numpad' + i] = 88 + i;
+      return u;
+    })(),
+
+    setUp: function() {
+      var params = new URLSearchParams(location.search);
+      if (params.has('virtual-clock')) {
+        Page.virtual = true;
+        var start = params.get('virtual-clock');
+        var t = start ? Date.parse(start + 'Z') : NaN;
+        if (!isNaN(t)) Page.wallStartMs = t;
+      }
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        var fn = Page.soonQueue.shift();
+        if (fn) fn();
+      };
+      Page.channel = channel;
+      Page.pending = new Map();
+      Page.canvas = document.getElementById('obrazovka');
+      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      Page.image = Page.context.createImageData(Page.width, Page.height);
+      Page.listen();
+      Page.fit();
+      Page.openStore();
+      window.bludiste = Page.testInterface();
+      Module['onAbort'] = function(what) {
+        Page.note('Hra skončila chybou a dál nepoběží. Obnovte stránku. (' + what + ')');
+        Page.finish();
+      };
+    },
+
+    // A task of its own, right after the current one: not slowed as nested timers are.
+    soon: function(fn) {
+      Page.soonQueue.push(fn);
+      Page.channel.port2.postMessage(0);
+    },
+
+    note: function(text) {
+      var n = document.getElementById('zprava');
+      if (n) n.textContent = text;
+    },
+
+    // ---- input ----
+
+    push: function(event) {
+      var last = Page.events[Page.events.length - 1];
+      // Moves between two polls: only the last one counts.
+      if (event[0] === 2 && last && last[0] === 2) Page.events[Page.events.length - 1] = event;
+      else Page.events.push(event);
+      if (Page.waker) Page.waker();
+    },
+
+    // Keys the browser keeps for itself: reload, its own full screen, its tools, and its
+    // shortcuts with Ctrl.
+    browserKeeps: function(e) {
+      return e.key === 'F5' || e.key === 'F11' || e.key === 'F12' || e.metaKey ||
+             (e.ctrlKey && !e.altKey && /^[a-z0-9+\-=]$/i.test(e.key) && !Page.virtual);
+    },
+
+    onKeyDown: function(e) {
+      if (Page.ended) return;
+      if (e.code === 'AltLeft') Page.leftAlt = true;
+      if (!e.altKey) Page.leftAlt = false;
+      Page.startAudio();
+      if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+        e.preventDefault();
+        if (!e.repeat) Page.toggleFullScreen();
+        return;
+      }
+      if (!Page.browserKeeps(e)) e.preventDefault();
+      var usage = Page.usages[e.code] || 0;
+      // e.key is the character the layout made of the press, or the name of a key.
+      var text = Array.from(e.key).length === 1 ? e.key : '';
+      if (!usage && !text) return;
+      var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+      var mods = (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGraph ? 2 : 0) |
+                 (Page.leftAlt && !altGraph ? 4 : 0) |
+                 (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+      var lower = text.toLowerCase();
+      var letter = lower >= 'a' && lower <= 'z' && lower.length === 1 ? lower.charCodeAt(0) : 0;
+      Page.push([1, usage, mods, letter, text]);
+    },
+
+    onKeyUp: function(e) {
+      if (e.code === 'AltLeft') Page.leftAlt = false;
+      if (!Page.ended && !Page.browserKeeps(e)) e.preventDefault();
+    },
+
+    // The pointer in picture pixels, clamped to the picture's edge.
+    pointAt: function(e) {
+      var r = Page.canvas.getBoundingClientRect();
+      var x = Math.floor((e.clientX - r.left) * Page.width / r.width);
+      var y = Math.floor((e.clientY - r.top) * Page.height / r.height);
+      return [Math.min(Page.width - 1, Math.max(0, x)), Math.min(Page.height - 1, Math.max(0, y))];
+    },
+
+    onPointer: function(e) {
+      if (Page.ended) return;
+      var p = Page.pointAt(e);
+      Page.push([2, p[0], p[1], 0, '']);
+      if (e.type === 'pointerdown') {
+        Page.startAudio();
+        Page.canvas.setPointerCapture(e.pointerId);
+      }
+      if (e.type !== 'pointermove') {
+        Page.push([3, e.buttons & 7, 0, 0, '']);
+        e.preventDefault();
+      }
+    },
+
+    listen: function() {
+      Page.keyDown = function(e) { Page.onKeyDown(e); };
+      Page.keyUp = function(e) { Page.onKeyUp(e); };
+      window.addEventListener('keydown', Page.keyDown);
+      window.addEventListener('keyup', Page.keyUp);
+      window.addEventListener('blur', function() { Page.leftAlt = false; });
+      ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
+        Page.canvas.addEventListener(type, Page.onPointer);
+      });
+      Page.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+      window.addEventListener('resize', Page.fit);
+      document.addEventListener('visibilitychange', Page.onVisibility);
+      Page.onVisibility();
+      document.addEventListener('fullscreenchange', Page.fit);
+      window.addEventListener('pagehide', function() { Page.flushFiles(); });
+      var again = document.getElementById('hrat-znovu');
+      if (again) again.addEventListener('click', function() { location.reload(); });
+      // An error in the page's own script leaves the program stopped where it was.
+      var failed = function() {
+        if (!Page.ended) Page.note('Hra narazila na chybu a dál nepoběží. Obnovte stránku.');
+      };
+      window.addEventListener('error', failed);
+      window.addEventListener('unhandledrejection', failed);
+      var button = document.getElementById('cela-obrazovka');
+      if (button) {
+        button.addEventListener('click', function() {
+          button.blur();
+          Page.toggleFullScreen();
+        });
+      }
+    },
+
+    onVisibility: function() {
+      if (Page.virtual) return;
+      if (document.hidden) {
+        if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
+      } else if (Page.hiddenSince >= 0) {
+        Page.hiddenMs += performance.now() - Page.hiddenSince;
+        Page.hiddenSince = -1;
+        Page.held.splice(0).forEach(function(go) { Page.soon(go); });
+      }
+    },
+
+    // ---- the picture ----
+
+    // The largest whole factor of device pixels that fits, so that every pixel is sharp.
+    fit: function() {
+      var area = document.getElementById('plocha');
+      var dpr = window.devicePixelRatio || 1;
+      var w, h;
+      if (document.fullscreenElement) {
+        w = area.clientWidth;
+        h = area.clientHeight;
+      } else {
+        var below = 0;
+        ['ovladani', 'zprava'].forEach(function(id) {
+          var el = document.getElementById(id);
+          if (el) below += el.offsetHeight;
+        });
+        w = document.documentElement.clientWidth - 16;
+        h = window.innerHeight - below - 24;
+      }
+      var k = Math.max(1, Math.floor(Math.min(w * dpr / Page.width, h * dpr / Page.height)));
+      Page.canvas.style.width = Page.width * k / dpr + 'px';
+      Page.canvas.style.height = Page.height * k / dpr + 'px';
+    },
+
+    toggleFullScreen: function() {
+      var area = document.getElementById('plocha');
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (area.requestFullscreen) area.requestFullscreen().catch(function() {});
+    },
+
+    draw: function() {
+      Page.framePending = false;
+      if (Page.ended) return;
+      var at = Module['_bludiste_web_compose']() >> 2;
+      var x = HEAP32[at + 1], y = HEAP32[at + 2], w = HEAP32[at + 3], h = HEAP32[at + 4];
+      if (!w) return;
+      var pixels = HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + Page.width * Page.height * 4);
+      Page.image.data.set(pixels);
+      Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
+      if (Page.firstPictureMs < 0) {
+        // The first title begins to fade in: the first picture not wholly black.
+        Page.firstPictureMs = performance.now();
+        document.getElementById('plocha').classList.add('hraje');
+      }
+    },
+
+    // ---- the end ----
+
+    // The final text screen: ANSI colours of the PC's text mode into coloured spans.
+    screenHtml: function(text) {
+      var colours = ['#000000', '#aa0000', '#00aa00', '#aa5500', '#0000aa', '#aa00aa', '#00aaaa', '#aaaaaa',
+                     '#555555', '#ff5555', '#55ff55', '#ffff55', '#5555ff', '#ff55ff', '#55ffff', '#ffffff'];
+      var escape = function(s) {
+        return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+      };
+      var html = '', open = false;
+      var parts = text.split(/\x1b\[([0-9;]*)m/);
+      for (var i = 0; i < parts.length; ++i) {
+        if (i % 2 === 0) {
+          html += escape(parts[i]);
+          continue;
+        }
+        if (open) html += '</span>';
+        open = false;
+        var fg = -1, bg = -1;
+        parts[i].split(';').forEach(function(c) {
+          var n = +c;
+          if (n >= 30 && n <= 37) fg = n - 30;
+          else if (n >= 90 && n <= 97) fg = n - 90 + 8;
+          else if (n >= 40 && n <= 47) bg = n - 40;
+        });
+        if (fg >= 0 || bg >= 0) {
+          html += '<span style="' + (fg >= 0 ? 'color:' + colours[fg] + ';' : '') +
+                  (bg >= 0 ? 'background:' + colours[bg] : '') + '">';
+          open = true;
+        }
+      }
+      if (open) html += '</span>';
+      return html;
+    },
+
+    finish: function() {
+      Page.ended = true;
+      window.removeEventListener('keydown', Page.keyDown);
+      window.removeEventListener('keyup', Page.keyUp);
+      if (Page.audio) Page.audio.close();
+      Page.audio = null;
+      Page.flushFiles();
+      Page.haltWaiters.splice(0).forEach(function(w) { w[1](-1); });
+    },
+
+    // ---- the virtual clock, for tests ----
+
+    testInterface: function() {
+      return {
+        // Lets the program run to ms of virtual time; resolves with the time it stopped at
+        // (-1: the program has ended). advance(now) waits for the events sent meanwhile.
+        advance: function(ms) {
+          var us = ms * 1000;
+          if (us > Page.limitUs) Page.limitUs = us;
+          return new Promise(function(resolve) {
+            if (Page.ended) return resolve(-1);
+            Page.haltWaiters.push([Page.limitUs, resolve]);
+            if (Page.waker) Page.waker();
+          });
+        },
+        // The picture as the canvas holds it: RGBA, base64.
+        pixels: function() {
+          var data = Page.context.getImageData(0, 0, Page.width, Page.height).data;
+          var s = '';
+          for (var i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+          return btoa(s);
+        },
+        // Resolves once every file the program has settled is in the store.
+        stored: function() {
+          return new Promise(function(resolve) {
+            Page.flushFiles();
+            if (!Page.flushing) return resolve(true);
+            Page.storeWaiters.push(resolve);
+          });
+        },
+        state: function() {
+          return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
+                  store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
+                  note: document.getElementById('zprava').textContent,
+                  sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
+                  soundQueued: Page.soundQueued};
+        },
+      };
+    },
+
+    // ---- the speaker ----
+
+    // Browsers let a page sound only after a key or a click: the first one starts it.
+    startAudio: function() {
+      if (Page.audio || Page.virtual || Page.ended) return;
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        Page.audio = new Context({sampleRate: Page.sampleRate, latencyHint: 'interactive'});
+      } catch (e) {
+        try { Page.audio = new Context(); } catch (e2) { return; }
+      }
+      Page.audio.resume();
+    },
+
+    // ---- the files ----
+
+    // One page at a time writes the store: each page has its own copy of every file, so
+    // two would overwrite each other's scores. The lock is held while the page lives; a
+    // page that does not get it soon (the game is open in another tab) reads the store
+    // but keeps what it writes to itself. A reload gets it as soon as the old page goes.
+    claimStore: function(then) {
+      if (!navigator.locks) return then(true);
+      var decided = false;
+      var decide = function(own) {
+        if (decided) return false;
+        decided = true;
+        then(own);
+        return true;
+      };
+      var timer = setTimeout(function() { decide(false); }, 1500);
+      navigator.locks.request('bludiste-soubory', function() {
+        if (!decide(true)) return;           // too late: let it go at once
+        clearTimeout(timer);
+        return new Promise(function() {});
+      }).catch(function() { decide(true); });
+    },
+
+    openStore: function() {
+      var broken = function() {
+        Page.db = null;
+        Page.note('Prohlížeč nedovoluje ukládat: nastavení a rekordy vydrží jen do zavření stránky.');
+      };
+      if (!window.indexedDB) return broken();
+      addRunDependency('bludiste-soubory');
+      Page.claimStore(function(own) {
+        Page.ownsStore = own;
+        if (!own) Page.note('Hra je otevřená i v jiné záložce: co změníte tady, se neuloží.');
+        Page.readStore(broken);
+      });
+    },
+
+    readStore: function(broken) {
+      var done = function() { removeRunDependency('bludiste-soubory'); };
+      var request;
+      try {
+        request = indexedDB.open('bludiste', 1);
+      } catch (e) {
+        broken();
+        return done();
+      }
+      request.onupgradeneeded = function() { request.result.createObjectStore(Page.storeName); };
+      request.onerror = function() { broken(); done(); };
+      request.onsuccess = function() {
+        Page.db = request.result;
+        var tx = Page.db.transaction(Page.storeName, 'readonly');
+        var cursor = tx.objectStore(Page.storeName).openCursor();
+        cursor.onsuccess = function() {
+          var c = cursor.result;
+          if (!c) return;
+          Page.restored[c.key] = c.value;
+          c.continue();
+        };
+        tx.oncomplete = done;
+        tx.onerror = tx.onabort = function() { broken(); done(); };
+      };
+    },
+
+    flushFiles: function() {
+      Page.flushScheduled = false;
+      if (!Page.db || !Page.ownsStore) {
+        Page.pending.clear();
+      } else if (Page.pending.size) {
+        var entries = Array.from(Page.pending);
+        Page.pending.clear();
+        // One transaction: the changes between two yields of the program (a file written
+        // to a new name and renamed over the old) are stored together or not at all.
+        var tx;
+        try {
+          tx = Page.db.transaction(Page.storeName, 'readwrite');
+        } catch (e) {
+          Page.note('Prohlížeč změny souborů neuložil.');
+          return;
+        }
+        var store = tx.objectStore(Page.storeName);
+        entries.forEach(function(entry) {
+          var name = entry[0], data = entry[1];
+          if (data) store.put({data: data}, name);
+          else if (Page.packed[name]) store.put({deleted: true}, name);
+          else store.delete(name);
+        });
+        Page.flushing++;
+        var settled = function(ok) {
+          Page.flushing--;
+          if (!ok) Page.note('Prohlížeč změny souborů neuložil (místo pro data je nejspíš plné).');
+          if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(ok); });
+        };
+        tx.oncomplete = function() { settled(true); };
+        tx.onabort = function() { settled(false); };
+      }
+      if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(true); });
+    },
+  },
+  $Page__postset: 'Page.setUp();',
+
+  bludiste_page_wait__deps: ['$Page'],
+  bludiste_page_wait: function(ms, wake) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false, timer = null;
+      var finish = function(now) {
+        if (done) return;
+        done = true;
+        if (timer !== null) clearTimeout(timer);
+        Page.waker = null;
+        if (Page.hiddenSince >= 0) Page.held.push(wakeUp);
+        // From a timer the program goes on at once; otherwise in a task of its own, so
+        // that a wait started from an event handler is not run inside it.
+        else if (now === true) wakeUp();
+        else Page.soon(wakeUp);
+      };
+      if (wake) {
+        if (Page.events.length) return finish();
+        Page.waker = finish;
+      }
+      // Browsers stretch a timer set from a chain of timers to at least 4 ms: a shorter
+      // wait sets its timer from a task of its own.
+      var whole = Math.floor(ms);
+      var fire = function() { finish(true); };
+      if (whole >= 4) timer = setTimeout(fire, whole);
+      else if (whole >= 1) Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
+      else finish();
+    });
+  },
+
+  bludiste_page_clock_ms__deps: ['$Page'],
+  bludiste_page_clock_ms: function() {
+    return (Page.hiddenSince >= 0 ? Page.hiddenSince : performance.now()) - Page.hiddenMs;
+  },
+
+  bludiste_page_next_event__deps: ['$Page'],
+  bludiste_page_next_event: function(fields, text, size) {
+    var e = Page.events.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 4; ++i) HEAP32[(fields >> 2) + i] = e[i] | 0;
+    stringToUTF8(e[4] || '', text, size);
+    return 1;
+  },
+
+  bludiste_page_picture_changed__deps: ['$Page'],
+  bludiste_page_picture_changed: function() {
+    if (Page.framePending || Page.ended) return;
+    Page.framePending = true;
+    requestAnimationFrame(Page.draw);
+  },
+
+  bludiste_page_draw_now__deps: ['$Page'],
+  bludiste_page_draw_now: function() { Page.draw(); },
+
+  bludiste_page_virtual_clock__deps: ['$Page'],
+  bludiste_page_virtual_clock: function() { return Page.virtual ? 1 : 0; },
+
+  bludiste_page_clock_limit_us__deps: ['$Page'],
+  bludiste_page_clock_limit_us: function() { return Page.limitUs; },
+
+  bludiste_page_halted__deps: ['$Page'],
+  bludiste_page_halted: function(us) {
+    Page.haltedUs = us;
+    var waiting = Page.haltWaiters;
+    Page.haltWaiters = [];
+    waiting.forEach(function(w) {
+      if (w[0] <= us) w[1](us / 1000);
+      else Page.haltWaiters.push(w);
+    });
+  },
+
+  bludiste_page_wall_clock__deps: ['$Page'],
+  bludiste_page_wall_clock: function(fields, virtualUs) {
+    var d, f;
+    if (Page.virtual) {
+      d = new Date(Page.wallStartMs + Math.floor(virtualUs / 1000));
+      f = [d.getUTCFullYear(), d.getUTCMonth() + 1, d.getUTCDate(), d.getUTCHours(),
+           d.getUTCMinutes(), d.getUTCSeconds(), d.getUTCMilliseconds()];
+    } else {
+      d = new Date();
+      f = [d.getFullYear(), d.getMonth() + 1, d.getDate(), d.getHours(), d.getMinutes(),
+           d.getSeconds(), d.getMilliseconds()];
+    }
+    f[6] = Math.floor(f[6] / 10);
+    for (var i = 0; i < 7; ++i) HEAP32[(fields >> 2) + i] = f[i];
+  },
+
+  bludiste_page_print__deps: ['$Page'],
+  bludiste_page_print: function(text) { Page.terminal += UTF8ToString(text); },
+
+  bludiste_page_end__deps: ['$Page'],
+  bludiste_page_end: function(screen) {
+    var pre = document.getElementById('text');
+    pre.innerHTML = Page.screenHtml(Page.terminal + UTF8ToString(screen));
+    document.getElementById('plocha').classList.add('konec');
+    document.body.classList.add('konec');
+    Page.finish();
+  },
+
+  bludiste_page_restore_files__deps: ['$Page', '$FS'],
+  bludiste_page_restore_files: function(dir) {
+    Page.dir = UTF8ToString(dir);
+    try {
+      FS.readdir(Page.dir).forEach(function(n) { if (n !== '.' && n !== '..') Page.packed[n] = true; });
+    } catch (e) {}
+    // Only plain names and records of the store's own shape: anything else in the store
+    // is left there and the packed file stays as it is.
+    Object.keys(Page.restored).forEach(function(name) {
+      if (!name || name === '.' || name === '..' || name.indexOf('/') >= 0) return;
+      var r = Page.restored[name];
+      var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
+      try {
+        if (r && r.deleted === true) FS.unlink(Page.dir + name);
+        else if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
+      } catch (e) {}
+    });
+    Page.restored = {};
+  },
+
+  bludiste_page_file_settled__deps: ['$Page', '$FS'],
+  bludiste_page_file_settled: function(path) {
+    var p = UTF8ToString(path);
+    if (p.indexOf(Page.dir) !== 0) return;
+    var name = p.slice(Page.dir.length);
+    if (!name || name.indexOf('/') >= 0) return;
+    var data = null;
+    try {
+      data = FS.readFile(p);
+    } catch (e) {
+      data = null;
+    }
+    // The file as it is now, whole; stored when the program next lets the page run.
+    Page.pending.set(name, data);
+    if (!Page.flushScheduled) {
+      Page.flushScheduled = true;
+      Page.soon(Page.flushFiles);
+    }
+  },
+
+  bludiste_page_audio_ahead__deps: ['$Page'],
+  bludiste_page_audio_ahead: function() {
+    var a = Page.audio;
+    if (!a || a.state === 'closed' || (a.state !== 'running' && !Page.audioResting)) return -1;
+    // At rest the audio clock stands still and nothing is queued.
+    if (Page.audioResting) return 0;
+    return Math.max(0, Page.audioEnd - a.currentTime) * Page.sampleRate;
+  },
+
+  bludiste_page_audio_queue__deps: ['$Page'],
+  bludiste_page_audio_queue: function(samples, count, at) {
+    var a = Page.audio;
+    if (!a) return;
+    var now = a.currentTime;
+    if (samples && Page.audioResting) {
+      // The first sound after a rest: the audio clock runs again a moment later.
+      Page.audioResting = false;
+      a.resume();
+    }
+    var start = at < 0 ? Math.max(Page.audioEnd, now) : now + at;
+    if (samples) {
+      var buffer = a.createBuffer(1, count, Page.sampleRate);
+      var channel = buffer.getChannelData(0);
+      var from = samples >> 1;
+      for (var i = 0; i < count; ++i) channel[i] = HEAP16[from + i] / 32768;
+      var source = a.createBufferSource();
+      source.buffer = buffer;
+      source.connect(a.destination);
+      source.start(start);
+      Page.soundQueued += count;
+      Page.soundEnd = start + count / Page.sampleRate;
+      Page.lastSoundMs = performance.now();
+    } else if (!Page.audioResting && a.state === 'running' && Page.soundEnd < now &&
+               performance.now() - Page.lastSoundMs > Page.restAfterMs) {
+      // A while of silence with nothing left to play: the audio clock rests, so that an
+      // idle page costs the processor nothing for its sound.
+      Page.audioResting = true;
+      a.suspend();
+    }
+    Page.audioEnd = start + count / Page.sampleRate;
+  },
+});

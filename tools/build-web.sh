@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web version into build-web/page: the native generators in build/ first (the
+# texts, the font and the data files), then the program with emscripten.
+# Usage: tools/build-web.sh [JOBS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${1:-$(nproc)}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs" --target game_data
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBLUDISTE_NATIVE_BUILD="$PWD/build" >/dev/null
+cmake --build build-web -j "$jobs"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the web version and serves it on this machine (http://localhost:8000/, or PORT).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh web
+tools/build-web.sh
+port="${PORT:-8000}"
+echo "Bludiště: http://localhost:$port/ (Ctrl+C ends the server)"
+exec python3 -m http.server --bind 127.0.0.1 --directory build-web/page "$port"
