@@ -57,6 +57,10 @@ constexpr uint32_t SpeakerSampleRate = 48000;
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();
 
+// Every DOS read and write first waits this long (0: not at all), a slow share for the
+// stress tests.
+void PlatformSetFileDelay(uint32_t microseconds);
+
 // ---- shared emulation, between its own files ----
 // Marks the picture changed (display memory, colour registers, mode, pointer).
 void PlatformDisplayChanged();
