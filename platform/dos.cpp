@@ -159,7 +159,7 @@ bool WildcardMatch(const std::u32string& pattern, const std::u32string& name) {
 
 uint32_t FileDelayUs = 0;
 
-// A slow disk or share, for the stress tests: every read and write waits first.
+// A slow disk or share, for the stress tests: every open, read and write waits first.
 void SlowFileAccess() {
     if (FileDelayUs) usleep(useconds_t(FileDelayUs));
 }
@@ -230,6 +230,7 @@ bool IsUnlinked(int fd) {
 // never waits: O_NONBLOCK lets a pipe without a writer or a device answer at once.
 int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     AdoptProcess();
+    SlowFileAccess();
     int slot = -1;
     for (int i = 0; i < MaxHandles; ++i)
         if (!Handles[i].used) { slot = i; break; }

@@ -57,8 +57,8 @@ constexpr uint32_t SpeakerSampleRate = 48000;
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();
 
-// Every DOS read and write first waits this long (0: not at all), a slow share for the
-// stress tests.
+// Every DOS open, read and write first waits this long (0: not at all), a slow share for
+// the stress tests.
 void PlatformSetFileDelay(uint32_t microseconds);
 
 // ---- shared emulation, between its own files ----

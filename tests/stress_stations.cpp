@@ -1,0 +1,114 @@
+// Sixteen stations on one directory at once, on a slow share: each plays a short game,
+// enters its score into the shared table when it still makes the table, and logs its run,
+// while other stations save the settings over and over. Afterwards every file is whole:
+// the table holds the first four scores in order, the log every start and end, the
+// settings one whole save.
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+
+#include "base/program_values.h"
+#include "base/settings.h"
+#include "platform/headless/headless.h"
+#include "tests/stress_support.h"
+
+namespace {
+
+// Station k's name: letters that are no hot key of the main menu, so that a station whose
+// score no longer makes the table (no name dialog: the table shows at once, and the name's
+// first letter closes it) types nothing the menu acts on.
+std::string PlayerName(int k) { return std::string("Bob") + "abcdfghjlmoqvwxyz"[k % 17]; }
+
+// A game of two big dots (10 points), the name typed and taken with the tick button (at the
+// menu the same click opens and closes the stand-in of the saved games), the table left,
+// the program ended.
+std::string StationScript(int k) {
+    return NewGame + "key Right\nwait 6500\ntype " + PlayerName(k) +
+           "\nwait 300\nclick 380 297\nwait 3000\nkey Space\nwait 2500\nkey k\nwait 2500\nkey Space\nwait 2000\n";
+}
+
+struct Savers {
+    std::atomic<int> stop;
+    std::atomic<int> written, failed;
+};
+
+} // namespace
+
+TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
+    const int rounds = StressCount(1, 5), stations = 16, savers = 4;
+    DescrambleTexts();
+    int good = 0, tables = 0, logs = 0, saved = 0, failedSaves = 0, settingsWhole = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string set = LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)});
+        std::string dir = GameDirWith(set), work = MakeScratchDir();
+        ProgramDir = dir;
+        WriteFileBytes(dir + "NASTAV.CFG", std::string("\x01\x00\x32\x02\x01\x00", 6));
+        auto* shared = static_cast<Savers*>(mmap(nullptr, sizeof(Savers), PROT_READ | PROT_WRITE,
+                                                 MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(shared, MAP_FAILED);
+        new (shared) Savers();
+        std::vector<pid_t> pids;
+        for (int s = 0; s < savers; ++s) {
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                HeadlessSetFileDelay(300);
+                for (int i = 0; !shared->stop; ++i) {
+                    const uint8_t values[6] = {uint8_t(s), 0, uint8_t(i % 51), uint8_t(1 + i % 3), 1, 0};
+                    std::memcpy(Settings, values, 6);
+                    (WriteSettings() ? shared->written : shared->failed)++;
+                }
+                _exit(0);
+            }
+            pids.push_back(pid);
+        }
+        std::vector<RunResult> runs(static_cast<size_t>(stations));
+        std::vector<std::thread> threads;
+        for (int k = 0; k < stations; ++k)
+            threads.emplace_back([&, k] {
+                runs[size_t(k)] = RunStation(dir, work + std::to_string(k) + "/", k + 1, StationScript(k), "--slow-files 200");
+            });
+        for (std::thread& t : threads) t.join();
+        shared->stop = 1;
+        for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+
+        for (const RunResult& run : runs) {
+            good += run.status == 0;
+            EXPECT_EQ(run.status, 0) << run.log;
+        }
+        // The table: rows 1 to 6 as they were, behind them the first four stations that
+        // stored their 10 points, each once; the level untouched.
+        LevelSetHeader header = ReadHeader(dir + "BLUDISTE.BLD");
+        std::string after = ReadFileBytes(dir + "BLUDISTE.BLD");
+        bool table = HasLevelSetSignature(header) && after.size() == set.size() &&
+                     after.compare(LevelRecordSize, std::string::npos, set, LevelRecordSize) == 0;
+        std::set<std::string> names;
+        for (int r = 0; r < 10; ++r) {
+            std::string name = FieldText(header.Scores[r].Name, 31);
+            if (r < 6) table = table && name == "Row " + std::to_string(r + 1);
+            else table = table && header.Scores[r].Score == 10 && name.rfind("Bob", 0) == 0 && names.insert(name).second;
+        }
+        tables += table;
+        EXPECT_TRUE(table) << "round " << round;
+        LogTally log = ReadLogTally(dir + "PROVOZ.LOG");
+        bool logWhole = log.whole && log.bad == 0 && log.records == 2 * stations && StationsComplete(log, 1, stations) == stations;
+        logs += logWhole;
+        EXPECT_TRUE(logWhole) << "round " << round;
+        std::string settings = ReadFileBytes(dir + "NASTAV.CFG");
+        bool whole = settings.size() == 6 && uint8_t(settings[0]) < savers;
+        settingsWhole += whole;
+        EXPECT_TRUE(whole) << "round " << round;
+        EXPECT_EQ(shared->failed, 0);
+        saved += shared->written;
+        failedSaves += shared->failed;
+        munmap(shared, sizeof(Savers));
+    }
+    Figures(std::to_string(stations) + " stations at once on a slow share, " + std::to_string(rounds) + " rounds: " +
+            std::to_string(good) + " of " + std::to_string(rounds * stations) + " runs ended well; " + std::to_string(tables) +
+            " tables, " + std::to_string(logs) + " logs and " + std::to_string(settingsWhole) + " settings files whole; " +
+            std::to_string(saved) + " settings saves beside them, " + std::to_string(failedSaves) + " reported failed");
+}
