@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth)
+# clang and libclang-rt-14-dev: the fuzz targets (libFuzzer with the sanitizers).
+packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
