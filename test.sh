@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests: an optimised build, then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz target
-# (where clang with libFuzzer is there).
+# (where clang with libFuzzer is there); compiler warnings are errors in all three.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBLUDISTE_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DBLUDISTE_SANITIZE=ON >/dev/null
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DBLUDISTE_SANITIZE=ON -DBUILD_TESTING=ON \
+  -DBLUDISTE_WERROR=ON >/dev/null
 cmake --build build-san -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-san --output-on-failure -j "$jobs"
@@ -21,7 +22,7 @@ if command -v clang++ >/dev/null 2>&1 &&
    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o "$probe/probe" >/dev/null 2>&1; then
   rm -rf "$probe"
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBLUDISTE_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLUDISTE_WERROR=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
   ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
 else

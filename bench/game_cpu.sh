@@ -10,7 +10,6 @@ game="${1:-$(dirname "$0")/../build/game/bludiste}"
 seconds="${2:-10}"
 mode="${3:-play}"
 fail() { echo "game_cpu: $*" >&2; exit 1; }
-command -v Xvfb >/dev/null 2>&1 || fail "Xvfb is not installed"
 . "$(dirname "$0")/../tests/xvfb_session.sh"
 
 start_game

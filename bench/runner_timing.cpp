@@ -1,6 +1,8 @@
 // Timing whole runner runs.
 #include "bench/runner_timing.h"
 
+#include "tests/data_files_support.h"
+
 #include <chrono>
 #include <cstdlib>
 
@@ -13,9 +15,7 @@ fs::path MakeBenchWork(const std::string& name) {
     fs::path work = fs::temp_directory_path() / ("bludiste-bench-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "game");
-    for (auto& entry : fs::directory_iterator(BLUDISTE_GAME_DIR))
-        if (entry.is_regular_file() && entry.path().filename() != "bludiste")
-            fs::copy_file(entry.path(), work / "game" / entry.path().filename());
+    if (!CopyGameData((work / "game").string())) std::abort();
     return work;
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-// A fresh work folder under the temporary directory with a copy of the game directory in
-// work/game; the caller writes work/script.txt.
+// A fresh work folder under the temporary directory with copies of the build's data files
+// in work/game; the caller writes work/script.txt.
 std::filesystem::path MakeBenchWork(const std::string& name);
 // Runs the runner on work/script.txt once per iteration (it must end with status 3, the
 // script running out), reports "virtual_over_real" for scripts of virtualSeconds each, and

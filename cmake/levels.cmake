@@ -15,3 +15,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(level_set_data DEPENDS ${GAME_DIR}/BLUDISTE.BLD)
 add_dependencies(game_data level_set_data)
+list(APPEND GAME_DATA_FILES BLUDISTE.BLD)

@@ -11,3 +11,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(picture_library DEPENDS ${GAME_DIR}/OBRAZKY.OBR)
 add_dependencies(game_data picture_library)
+list(APPEND GAME_DATA_FILES OBRAZKY.OBR)

@@ -17,3 +17,4 @@ add_custom_target(texts_data DEPENDS ${GEN_DIR}/texts_data.cpp ${GEN_DIR}/text_n
 add_dependencies(game_data texts_data)
 target_sources(bludiste_system PRIVATE ${GEN_DIR}/texts_data.cpp)
 add_dependencies(bludiste_system texts_data)
+list(APPEND GAME_DATA_FILES CTIMNE.TXT)

@@ -13,7 +13,7 @@ namespace {
 // The real sprite sheet, for the life icons.
 void LoadGameLibrary() {
     DescrambleTexts();
-    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    ProgramDir = MakeGameDirCopy();
     ASSERT_TRUE(LoadPictureLibrary());
 }
 

@@ -2,6 +2,7 @@
 // read afterwards: single-level play, and the bonus items of a long game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,14 +110,32 @@ TEST(SingleLevelPlay, NoLivesLostAndCompletingStartsTheLevelAgain) {
 }
 
 TEST(BonusItems, AtMostTwentyInALevel) {
-    // Fifteen minutes of play place an item every 700 to 1300 frames, more than twenty if
-    // nothing stopped them.
+    // Items come one after another while the level lasts, as long as nothing stops them.
+    // Play goes on until the twentieth is placed and then for one and a half of the longest
+    // gap between two items so far, by which a twenty-first would have come; a twenty-first
+    // ends it at once. Fifteen minutes are the limit, should the items stop early.
     PrepareGame(LevelSetBytes(HeaderWithScores(LowScores), {SeparateParts()}));
     InputTimeline timeline;
     SteerUntil(timeline, 6500, 15 * 60 * 1000);
+    uint8_t seen = 0;
+    uint64_t lastItemMs = 0, longestGapMs = 0, endMs = UINT64_MAX, nextEscapeMs = 0;
+    timeline.Watch([&](uint64_t ms) {
+        if (GameState.BonusCount != seen) {
+            if (seen > 0) longestGapMs = std::max(longestGapMs, ms - lastItemMs);
+            seen = GameState.BonusCount;
+            lastItemMs = ms;
+            if (seen == 20) endMs = ms + longestGapMs * 3 / 2;
+            if (seen > 20) endMs = ms;
+        }
+        if (ms >= endMs && ms >= nextEscapeMs) {
+            HeadlessPushKey(KeyWordEscape);
+            nextEscapeMs = ms + 700;
+        }
+    });
     timeline.Install();
     PlayGame(false, true);
     EXPECT_EQ(GameState.BonusCount, 20);
+    EXPECT_GE(timeline.ElapsedMs(), endMs) << "play ended before a twenty-first item was due";
     EXPECT_TRUE(GameInProgress);
     EXPECT_EQ(GameState.Lives, 5);
     EXPECT_GT(GameState.Score, 0);

@@ -1,6 +1,8 @@
 // Helpers shared by the tests.
 #include "tests/test_support.h"
 
+#include "tests/data_files_support.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,10 +46,9 @@ std::string MakeScratchDir() {
 
 std::string MakeGameDirCopy() {
     std::string dir = MakeScratchDir();
-    for (auto& entry : fs::directory_iterator(BLUDISTE_GAME_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        if (entry.path().filename() == "bludiste") continue;
-        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    if (!CopyGameData(dir)) {
+        std::fprintf(stderr, "the build's data files (%s) could not be copied\n", BLUDISTE_DATA_LIST);
+        std::abort();
     }
     return dir;
 }

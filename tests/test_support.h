@@ -8,8 +8,8 @@
 
 // A fresh empty directory under the system's temporary directory, removed at exit.
 std::string MakeScratchDir();
-// A fresh copy of the built game directory (data files, with a stand-in executable
-// path inside it); returns its path with a trailing '/'.
+// A fresh directory holding copies of the build's data files (nothing else of the game
+// directory); returns its path with a trailing '/'.
 std::string MakeGameDirCopy();
 
 struct RunResult {

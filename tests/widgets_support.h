@@ -183,9 +183,13 @@ private:
 class InputTimeline {
 public:
     void At(uint64_t ms, std::function<void()> action) { events_.push_back({ms * 1000, std::move(action), false}); }
+    // Called with the elapsed milliseconds whenever the clock moves, for input that depends
+    // on what the program has done.
+    void Watch(std::function<void(uint64_t ms)> watch) { watch_ = std::move(watch); }
     void Install() {
         start_ = HeadlessNowUs();
         HeadlessSetTimeHook([this](uint64_t now) {
+            if (watch_) watch_((now - start_) / 1000);
             uint64_t next = UINT64_MAX;
             for (auto& e : events_) {
                 if (e.done) continue;
@@ -209,6 +213,7 @@ private:
         bool done;
     };
     std::vector<Event> events_;
+    std::function<void(uint64_t)> watch_;
     uint64_t start_ = 0;
 };
 

@@ -1,12 +1,19 @@
 # The real game in a virtual X server, for the scripts that drive it with real key events
 # (the smoke test and the processor-time benchmark). Source it with `game` (the game
-# binary, its data files beside it) and a `fail` function defined: it copies the game
-# directory (the game writes its files beside itself), starts Xvfb, and cleans up at exit.
+# binary, its data files beside it) and a `fail` function defined, and `skip` where a
+# missing X server is no failure; `data_list` names the build's list of data files
+# (default: game-data-files.txt of the build the game is in). It copies the game and
+# exactly those files (the game writes its files beside itself; settings or saved games
+# lying in the build stay out), starts Xvfb, and cleans up at exit.
 # start_game runs the game with its output in $work/stdout and $work/stderr and finds its
 # window; press sends one key to it; cpu_ticks reads the game's user + system time.
 
-command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed"
+declare -F skip >/dev/null || skip() { fail "$@"; }
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
 [ -x "$game" ] || fail "no game binary at $game (build it first)"
+data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
+[ -s "$data_list" ] || fail "no list of data files at $data_list"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
@@ -21,17 +28,21 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir "$work/game"
-cp -p "$(dirname "$game")"/* "$work/game/" 2>/dev/null
-[ -x "$work/game/$(basename "$game")" ] || fail "could not copy the game directory"
+cp -p "$game" "$work/game/" || fail "could not copy the game"
+while IFS= read -r name; do
+    [ -n "$name" ] || continue
+    cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
+done <"$data_list"
 
 # Xvfb picks a free display itself and tells its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
 done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+[ -s "$work/display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# The real game in a virtual X server, driven by real key events: the title screens are
-# skipped, the menu's last entry is chosen with "k", a key ends the exit animation; the
-# game must end with status 0 and leave its exit banner and notice on the terminal.
-# A second run is ended in the middle of its title screens by the host's close request
+# The real game in a virtual X server, driven by real key events: "k" is pressed until the
+# game has gone (it ends each title screen, chooses the menu's last entry and ends the exit
+# animation); the game must end with status 0 and leave its exit banner and notice on the
+# terminal. A second run is ended in its first title screen by the host's close request
 # (the signal SDL turns into it) and must end the same way.
-# Usage: xvfb_smoke.sh GAME   (the game binary, its data files beside it)
+# Where no X server can be started the test is skipped (status 77), not passed.
+# Usage: xvfb_smoke.sh GAME [DATA_LIST]   (the game binary, its data files beside it)
 set -u
 
-game="${1:?usage: xvfb_smoke.sh GAME}"
+game="${1:?usage: xvfb_smoke.sh GAME [DATA_LIST]}"
+data_list="${2:-}"
 fail() { echo "xvfb_smoke: FAIL: $*" >&2; exit 1; }
+skip() { echo "xvfb_smoke: skipped: $*"; exit 77; }
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "xvfb_smoke: Xvfb is not installed; skipped"
-    exit 0
-fi
 . "$(dirname "$0")/xvfb_session.sh"
 # In a sanitizer build: the display and bus libraries the window needs keep memory to
 # the end (some are unloaded before the leak check can name them); the game's own memory
@@ -43,23 +42,16 @@ check_end() {
 }
 
 start_game
-# "x" ends a title screen and means nothing to the menu.
-for _ in 1 2 3 4; do
-    sleep 1.5
-    press x
-done
-# "k" chooses the menu's last entry, and any key ends the exit animation after it. On a
-# loaded machine the menu may still be fading in (keys are dropped then), so "k" is
-# pressed again until the game has gone.
-for _ in $(seq 30); do
-    sleep 1
-    kill -0 "$game_pid" 2>/dev/null || break
+# A screen drops the keys that come while it fades in, so "k" is pressed again and again;
+# the game takes about five seconds from its start to its end this way.
+deadline=$((SECONDS + 60))
+while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
     press k
+    sleep 0.2
 done
 check_end "the menu's last entry"
 
 start_game
-sleep 1.5
 kill -TERM "$game_pid"
 check_end "the window closed"
 

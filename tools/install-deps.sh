@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when missing.
+# Installs the Debian packages that are missing: "play" (the default) what building and
+# running the game needs, "test" that and what the tests, the smoke run and the benchmarks
+# need.
+# Usage: tools/install-deps.sh [play|test]
 set -euo pipefail
-# clang and libclang-rt-14-dev: the fuzz targets (libFuzzer with the sanitizers).
-packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libpng-dev xvfb xdotool xauth
-          clang libclang-rt-14-dev)
+set_name="${1:-play}"
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
+case "$set_name" in
+  play) ;;
+  # clang and libclang-rt-14-dev: the fuzz targets (libFuzzer with the sanitizers).
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth clang libclang-rt-14-dev) ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

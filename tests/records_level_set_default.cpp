@@ -23,7 +23,7 @@ namespace {
 
 std::vector<LevelRecord> LoadDefaultSet() {
     DescrambleTexts();
-    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    ProgramDir = MakeGameDirCopy();
     LevelSetName = GetMessage(74);
     std::vector<LevelRecord> levels;
     if (!ReadLevelSetHeader()) return levels;
@@ -48,7 +48,7 @@ bool IsStartCell(const LevelRecord& level, const StartPosition& s) {
 
 TEST(DefaultLevelSet, IsAProtectedSetWithAFreshTable) {
     DescrambleTexts();
-    ProgramDir = std::string(BLUDISTE_GAME_DIR) + "/";
+    ProgramDir = MakeGameDirCopy();
     LevelSetName = GetMessage(74);
     ASSERT_TRUE(ReadLevelSetHeader());
     EXPECT_GE(GameState.LevelCount, 20);
