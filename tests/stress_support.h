@@ -22,6 +22,7 @@
 #include "base/strings.h"
 #include "base/texts.h"
 #include "network/usage_log.h"
+#include "tests/data_files_support.h"
 #include "tests/game_support.h"
 
 // ---- short and long forms ----
@@ -173,9 +174,3 @@ inline std::string DiskKind(const SmallDisk& disk) {
                            : "a file-size limit (no mount allowed here)";
 }
 
-// The game's data files copied into dir.
-inline void CopyGameFiles(const std::string& dir) {
-    for (const char* name : {"BLUDISTE.BLD", "OBRAZKY.OBR", "CTIMNE.TXT"})
-        std::filesystem::copy_file(std::string(BLUDISTE_GAME_DIR) + "/" + name, dir + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}

@@ -37,7 +37,7 @@ TEST(StressUsageLog, AFullDiskComesAndGoes) {
     const int rounds = StressCount(2, 50), stations = 16;
     std::string report = MakeScratchDir() + "report.txt", work = MakeScratchDir();
     int status = OnSmallDisk(1 << 20, [&](SmallDisk& disk) {
-        CopyGameFiles(disk.dir);
+        if (!CopyGameData(disk.dir)) return 1;
         const std::string log = disk.dir + "PROVOZ.LOG";
         int before = 0, during = 0, after = 0, records = 0, bad = 0, torn = 0, failures = 0;
         for (int round = 0; round < rounds; ++round) {
