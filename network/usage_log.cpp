@@ -1,4 +1,4 @@
-// Appending to the usage log. The viewer is not part of this build: it returns at once.
+// Appending to the usage log, one record per start and end of a run on a network drive.
 #include "network/usage_log.h"
 
 #include "network/identity.h"
@@ -49,5 +49,3 @@ void LogEvent(uint8_t event) {
     }
     DosClose(file);
 }
-
-void ShowUsageLog() {}

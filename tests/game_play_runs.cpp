@@ -15,33 +15,6 @@
 
 namespace {
 
-// A corridor along row 1 for the player (start in column 1, facing the wall on its left)
-// and pursuer 1 (column 24, facing left), dots between them; pursuers 2 to 4 shut in
-// cells of their own; one dot out of reach, so the level is never completed.
-LevelRecord CorridorLevel() {
-    return MapLevel({Walls,
-                     "#P......................1#",
-                     Walls,
-                     "##2###3###4###############",
-                     Walls,
-                     "#####.####################"},
-                    {DirLeft, DirLeft, DirLeft, DirLeft, DirLeft});
-}
-constexpr int CorridorDots = 23;
-
-// Cells of row 1 that show neither the floor nor the dot: where figures stand.
-std::vector<int> FigureCells(const Shot& shot, const LevelRecord& level) {
-    std::vector<int> cells;
-    for (int c = 1; c <= 24; ++c)
-        if (!CellShowsTile(shot, level, c, 1, 0) && !CellShowsTile(shot, level, c, 1, 1)) cells.push_back(c);
-    return cells;
-}
-
-bool ReadyBannerShown(const Shot& shot) {
-    return ShotPixel(shot, 240, 224) == 2 && ShotPixel(shot, 400, 291) == 2 && ShotPixel(shot, 241, 250) == 0 &&
-           ShotPixel(shot, 252, 250) == 15 && ShotPixel(shot, 254, 250) == 10 && ShotPixel(shot, 399, 250) == 0;
-}
-
 const std::string YellowName = "\x92lu\x9F\xA0k";   // "Žluťák" in the font's code page
 
 } // namespace

@@ -83,14 +83,14 @@ TEST(MainMenu, AHotKeyChoosesItsEntryAtOnce) {
 }
 
 TEST(MainMenu, CtrlF11IsTheSupervisorsAlone) {
-    // For a supervisor the hidden entry runs (the screen goes out and comes back, dropping
-    // the Down typed with it) and the highlight stays where it was; for anybody else
+    // For a supervisor the hidden entry runs (the log viewer, which drops the Down typed
+    // with it, until Escape) and the highlight stays where it was; for anybody else
     // Ctrl+F11 is nothing and Down moves on.
     const std::string keys = "key Down\nwait 200\nkey Ctrl+F11\nkey Down\nwait 2000\n";
     const std::string net = "--net-user novak --net-id 001A2B3C --remote";
     EXPECT_EQ(HighlightAfter(keys), 3);
     EXPECT_EQ(HighlightAfter(keys, net), 3);
-    EXPECT_EQ(HighlightAfter(keys, net + " --supervisor"), 2);
+    EXPECT_EQ(HighlightAfter(keys + "wait 1500\nkey Escape\nwait 2000\n", net + " --supervisor"), 2);
 }
 
 TEST(MainMenu, MouseRowsChooseUnderThePointer) {

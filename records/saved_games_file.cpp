@@ -1,0 +1,141 @@
+// The saved-games file and its slots: reading and writing the scrambled whole, a game put
+// into a slot and taken out of one again.
+#include "records/saved_games.h"
+
+#include <cstring>
+
+#include "base/data_files.h"
+#include "base/strings.h"
+#include "base/texts.h"
+#include "game/game_state.h"
+#include "game/pursuers.h"
+#include "network/identity.h"
+#include "platform/dos.h"
+
+namespace {
+
+uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+void PutWord(uint8_t* p, int16_t value) {
+    p[0] = uint8_t(uint16_t(value));
+    p[1] = uint8_t(uint16_t(value) >> 8);
+}
+
+// A position the game can go on from: a cell's corner and one of the four directions.
+bool IsPlayablePosition(const StartPosition& p) {
+    return IsCellCorner(p.X, p.Y) && p.Direction >= DirLeft && p.Direction <= DirDown;
+}
+
+} // namespace
+
+StartPosition SlotPosition(const SavedGameSlot& slot, uint8_t i) {
+    const uint8_t* p = slot.Positions + 6 * i;
+    return StartPosition{int16_t(Word(p)), int16_t(Word(p + 2)), int16_t(Word(p + 4))};
+}
+
+void SetSlotPosition(SavedGameSlot& slot, uint8_t i, const StartPosition& position) {
+    uint8_t* p = slot.Positions + 6 * i;
+    PutWord(p, position.X);
+    PutWord(p + 2, position.Y);
+    PutWord(p + 4, position.Direction);
+}
+
+std::string SavedGamesFileName() {
+    return OnNetworkDrive ? UserId + GetMessage(MsgUserSavesSuffix) : GetMessage(MsgSavedGamesFile);
+}
+
+void ReadSavedGames(SavedGameSlot (&slots)[SlotCount]) {
+    // Scrambled zeros under whatever the file supplies: what it does not supply comes out
+    // of the descrambling as zero, a free slot.
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(slots);
+    std::memset(bytes, 0, SavedGamesFileSize);
+    Scramble(SavedGamesSeed, bytes, SavedGamesFileSize);
+    int handle = OpenRetrying(SavedGamesFileName(), 0);
+    if (handle >= 0) {
+        DosRead(handle, bytes, SavedGamesFileSize);
+        DosClose(handle);
+    }
+    Scramble(SavedGamesSeed, bytes, SavedGamesFileSize);
+}
+
+bool WriteSavedGames(const SavedGameSlot (&slots)[SlotCount]) {
+    SavedGameSlot scrambled[SlotCount];
+    std::memcpy(scrambled, slots, sizeof scrambled);
+    Scramble(SavedGamesSeed, reinterpret_cast<uint8_t*>(scrambled), SavedGamesFileSize);
+    return ReplaceDataFile(SavedGamesFileName(), scrambled, SavedGamesFileSize);
+}
+
+void StoreGameInSlot(SavedGameSlot& slot, const std::string& name) {
+    const GameStateRecord& g = GameState;
+    std::memset(&slot, 0, sizeof slot);
+    SetFieldText(slot.Name, SlotNameLength, name);
+    SetFieldText(slot.LevelSet, LevelSetNameLength, LevelSetName);
+    slot.Level = g.CurrentLevel;
+    slot.Lives = g.Lives;
+    slot.Difficulty = g.Difficulty;
+    slot.Score = g.Score;
+    std::memcpy(slot.Grid, CurrentLevelRecord.Grid, GridCells);
+    // During a death the life starts again from the start cells.
+    if (PlayerDying) {
+        for (uint8_t i = 0; i < 5; ++i) SetSlotPosition(slot, i, CurrentLevelRecord.Starts[i]);
+        return;
+    }
+    SetSlotPosition(slot, 0, StartPosition{g.PlayerTargetX, g.PlayerTargetY, g.PlayerWantedDir});
+    for (uint8_t i = 1; i <= 4; ++i)
+        SetSlotPosition(slot, i, StartPosition{g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerWantedDir[i]});
+}
+
+bool TakeGameFromSlot(const SavedGameSlot& slot) {
+    // A failed load must not change the game in memory: the level with its eaten dots, the
+    // header and the level count are put back as they were.
+    const LevelRecord keptLevel = CurrentLevelRecord;
+    const LevelSetHeader keptHeader = CurrentLevelSetHeader;
+    const uint8_t keptCount = GameState.LevelCount;
+    const std::string keptName = LevelSetName;
+
+    LevelSetName = FieldText(slot.LevelSet, LevelSetNameLength);
+    if (!LoadLevel(slot.Level)) {
+        LevelSetName = keptName;
+        CurrentLevelRecord = keptLevel;
+        CurrentLevelSetHeader = keptHeader;
+        GameState.LevelCount = keptCount;
+        return false;
+    }
+
+    GameStateRecord& g = GameState;
+    g.CurrentLevel = slot.Level;
+    // A slot with no life left would wrap the count at the first catch: it plays one.
+    g.Lives = slot.Lives == 0 ? 1 : slot.Lives;
+    g.Difficulty = slot.Difficulty;
+    g.Score = slot.Score;
+    std::memcpy(CurrentLevelRecord.Grid, slot.Grid, GridCells);
+    SanitiseLevel(CurrentLevelRecord);
+
+    bool playable = true;
+    for (uint8_t i = 0; i < 5; ++i) playable = playable && IsPlayablePosition(SlotPosition(slot, i));
+    const StartPosition player = SlotPosition(slot, 0);
+    g.PlayerTargetX = player.X;
+    g.PlayerTargetY = player.Y;
+    g.PlayerWantedDir = player.Direction;
+    for (uint8_t i = 1; i <= 4; ++i) {
+        const StartPosition p = SlotPosition(slot, i);
+        g.PursuerTargetX[i] = p.X;
+        g.PursuerTargetY[i] = p.Y;
+        g.PursuerWantedDir[i] = p.Direction;
+    }
+    // Positions off the cell corners (an edited file) cannot be walked from: the life then
+    // starts from the level's start cells, as after a death.
+    PlayerDying = !playable;
+    g.PlayerFrame = 18;
+    g.PlayerAtTarget = 0;
+    g.PlayerSubStep = 0;
+    for (uint8_t i = 1; i <= 4; ++i) {
+        g.PursuerFrame[i] = FrameForDir(g.PursuerWantedDir[i], false);
+        g.PursuerAtTarget[i] = 0;
+        g.PursuerSubStep[i] = 0;
+    }
+    GameInProgress = true;
+    ResumeGame = true;
+    g.BonusCount = 0;
+    return true;
+}
