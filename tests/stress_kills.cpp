@@ -1,8 +1,8 @@
 // Writers killed at random moments: a process writes one kind of data file over and over
 // on a slow share and is killed with SIGKILL while it does; every time, the file must hold
-// its old or its new contents and the program must read it. The kinds: the settings
-// (rewritten whole), a high-score row (the header written in place) and the usage log
-// (appended).
+// its old or its new contents and the program must read it. The kinds: the settings and
+// the saved games (rewritten whole), a high-score row (the header written in place) and the
+// usage log (appended).
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "platform/headless/headless.h"
 #include "records/high_scores.h"
+#include "records/saved_games.h"
 #include "tests/stress_support.h"
 
 namespace {
@@ -117,6 +118,42 @@ Kind SettingsKind() {
             }};
 }
 
+// ---- the saved games ----
+
+// Save i: slot i mod 10 named after i, over a file whose slots are named "Stary j".
+Kind SavedGamesKind() {
+    return {"the saved games",
+            [] {
+                SavedGameSlot slots[SlotCount];
+                std::memset(slots, 0, sizeof slots);
+                for (int j = 0; j < SlotCount; ++j) SetFieldText(slots[j].Name, SlotNameLength, std::string("Stary ").append(std::to_string(j)));
+                WriteSavedGames(slots);
+            },
+            [](int i) {
+                SavedGameSlot slots[SlotCount];
+                ReadSavedGames(slots);
+                char name[16];
+                std::snprintf(name, sizeof name, "H%d", i);
+                SetFieldText(slots[i % SlotCount].Name, SlotNameLength, name);
+                slots[i % SlotCount].Score = i;
+                WriteSavedGames(slots);
+            },
+            [](int upTo) -> std::string {
+                if (ReadFileBytes(ProgramDir + SavedGamesFileName()).size() != SavedGamesFileSize)
+                    return "a file that is not whole";
+                SavedGameSlot slots[SlotCount];
+                ReadSavedGames(slots);
+                for (int j = 0; j < SlotCount; ++j) {
+                    std::string name = FieldText(slots[j].Name, SlotNameLength);
+                    if (name == std::string("Stary ").append(std::to_string(j))) continue;
+                    int i = slots[j].Score;
+                    if (name != std::string("H").append(std::to_string(i)) || i % SlotCount != j || i > upTo)
+                        return "a slot no save wrote";
+                }
+                return "";
+            }};
+}
+
 // ---- a high-score row ----
 
 std::string LevelSetFile;   // the set as it was before the first row
@@ -187,9 +224,9 @@ TEST(StressKills, EveryKindOfWriteSurvivesKills) {
     const int kills = StressCount(15, 300);
     DescrambleTexts();
     std::mt19937 random(20261222);
-    // WHEN IN THE TREE: a level saved by the level file dialog and the saved-games file
-    // join this table as kinds of their own.
-    for (const Kind& kind : {SettingsKind(), HighScoreKind(), UsageLogKind()}) {
+    // WHEN IN THE TREE: a level saved by the level file dialog joins this table as a kind
+    // of its own.
+    for (const Kind& kind : {SettingsKind(), SavedGamesKind(), HighScoreKind(), UsageLogKind()}) {
         ProgramDir = MakeScratchDir();
         Tally t = KillWriters(kind, kills, random);
         EXPECT_EQ(t.broken, 0) << kind.name << ": " << t.firstProblem;

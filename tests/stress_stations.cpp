@@ -1,8 +1,9 @@
 // Sixteen stations on one directory at once, on a slow share: each plays a short game,
-// enters its score into the shared table when it still makes the table, and logs its run,
-// while other stations save the settings over and over. Afterwards every file is whole:
-// the table holds the first four scores in order, the log every start and end, the
-// settings one whole save.
+// enters its score into the shared table when it still makes the table, saves a game into
+// its own saved-games file and logs its run, while other stations save the settings over
+// and over. Afterwards every file is whole: the table holds the first four scores in
+// order, the log every start and end, each saved-games file its game, the settings one
+// whole save.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -14,21 +15,24 @@
 #include "base/program_values.h"
 #include "base/settings.h"
 #include "platform/headless/headless.h"
+#include "records/saved_games.h"
 #include "tests/stress_support.h"
 
 namespace {
 
-// Station k's name: letters that are no hot key of the main menu, so that a station whose
-// score no longer makes the table (no name dialog: the table shows at once, and the name's
-// first letter closes it) types nothing the menu acts on.
+// Station k's name: letters that are no hot key of the main menu, so that nothing typed can
+// reach the menu as a choice.
 std::string PlayerName(int k) { return std::string("Bob") + "abcdfghjlmoqvwxyz"[k % 17]; }
 
-// A game of two big dots (10 points), the name typed and taken with the tick button (at the
-// menu the same click opens and closes the stand-in of the saved games), the table left,
-// the program ended.
+// A game of two big dots (10 points), the name typed and taken with the tick button, the
+// table left with Space, the game saved into slot 0, the program ended. A station whose
+// score no longer makes the table sees the table at once: the name comes while it fades in
+// and is dropped, the click closes it, and Space does nothing in the menu.
 std::string StationScript(int k) {
     return NewGame + "key Right\nwait 6500\ntype " + PlayerName(k) +
-           "\nwait 300\nclick 380 297\nwait 3000\nkey Space\nwait 2500\nkey k\nwait 2500\nkey Space\nwait 2000\n";
+           "\nwait 300\nclick 380 297\nwait 3000\nkey Space\nwait 2500\nkey Space\nwait 2500\n"
+           "key u\nwait 1500\nkey 0\nwait 200\ntype Hra\nkey Enter\nwait 2500\n"
+           "key k\nwait 2500\nkey Space\nwait 2000\n";
 }
 
 struct Savers {
@@ -41,7 +45,7 @@ struct Savers {
 TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
     const int rounds = StressCount(1, 5), stations = 16, savers = 4;
     DescrambleTexts();
-    int good = 0, tables = 0, logs = 0, saved = 0, failedSaves = 0, settingsWhole = 0;
+    int good = 0, tables = 0, logs = 0, savedGames = 0, saved = 0, failedSaves = 0, settingsWhole = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::string set = LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)});
         std::string dir = GameDirWith(set), work = MakeScratchDir();
@@ -98,6 +102,19 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
         bool logWhole = log.whole && log.bad == 0 && log.records == 2 * stations && StationsComplete(log, 1, stations) == stations;
         logs += logWhole;
         EXPECT_TRUE(logWhole) << "round " << round;
+        // WHEN IN THE TREE: a level saved by each station through the level file dialog,
+        // and the set checked for every level whole.
+        int games = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().extension() != ".HRY") continue;
+            std::string bytes = ReadFileBytes(e.path().string());
+            SavedGameSlot slots[SlotCount];
+            std::memcpy(slots, bytes.data(), bytes.size() == sizeof slots ? sizeof slots : 0);
+            Scramble(SavedGamesSeed, reinterpret_cast<uint8_t*>(slots), sizeof slots);
+            games += bytes.size() == sizeof slots && FieldText(slots[0].Name, SlotNameLength) == "Hra";
+        }
+        savedGames += games;
+        EXPECT_EQ(games, stations) << "round " << round;
         std::string settings = ReadFileBytes(dir + "NASTAV.CFG");
         bool whole = settings.size() == 6 && uint8_t(settings[0]) < savers;
         settingsWhole += whole;
@@ -109,6 +126,7 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
     }
     Figures(std::to_string(stations) + " stations at once on a slow share, " + std::to_string(rounds) + " rounds: " +
             std::to_string(good) + " of " + std::to_string(rounds * stations) + " runs ended well; " + std::to_string(tables) +
-            " tables, " + std::to_string(logs) + " logs and " + std::to_string(settingsWhole) + " settings files whole; " +
+            " tables, " + std::to_string(logs) + " logs, " + std::to_string(savedGames) + " saved-games files and " +
+            std::to_string(settingsWhole) + " settings files whole; " +
             std::to_string(saved) + " settings saves beside them, " + std::to_string(failedSaves) + " reported failed");
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "base/program_values.h"
 #include "base/texts.h"
@@ -47,11 +48,34 @@ inline void FuzzWriteFile(const std::string& name, const uint8_t* data, size_t s
     std::fclose(f);
 }
 
-// A notice the code may show takes this key; what is left over is dropped afterwards.
+// A notice the code may show takes this key; what is left over is dropped afterwards
+// (for code that does not wait for input otherwise).
 inline void FuzzAnswerNotices() { HeadlessPushKey(0x1C0D); }
 inline void FuzzDropKeys() {
     while (KeyWaiting()) KeyRead();
 }
+
+constexpr uint16_t FuzzEnter = 0x1C0D, FuzzEscape = 0x011B;
+
+// A screen under test gets these keys one by one, each when it waits for input; then then,
+// again and again until it has gone (a notice it opens takes one of them too).
+inline void FuzzKeysWhenIdle(const std::vector<uint16_t>& keys, uint16_t then = FuzzEscape) {
+    static std::vector<uint16_t> queue;
+    static size_t next = 0;
+    static uint16_t last = FuzzEscape;
+    queue = keys;
+    next = 0;
+    last = then;
+    HeadlessSetIdleHook([] {
+        // Asking whether a key waits is a poll of its own, which comes back here.
+        static bool asking = false;
+        if (asking) return;
+        asking = true;
+        if (!KeyWaiting()) HeadlessPushKey(next < queue.size() ? queue[next++] : last);
+        asking = false;
+    });
+}
+inline void FuzzNoKeys() { HeadlessSetIdleHook(nullptr); }
 
 // A broken promise of the code under test: a finding like a crash.
 inline void FuzzCheck(bool holds) {

@@ -1,5 +1,5 @@
 // A usage log from outside: a record appended to it lands on the boundary after its last
-// whole record and reads back whole; whatever the viewer would show of it is drawn.
+// whole record and reads back whole (fuzz_log_viewer shows such a log).
 #include <cstring>
 
 #include "network/usage_log.h"
@@ -31,8 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&r, log.data() + end, sizeof r);
     Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&r), sizeof r);
     FuzzCheck(r.Event == 2 && FieldText(r.User, 47) == "fuzz" && FieldText(r.Date, 10) == "22.12.2026");
-    // WHEN IN THE TREE: the log viewer's rows (ShowUsageLog drawing every page of this
-    // file) belong here, and the saved-games file and slot loading get a target of their
-    // own (fuzz_saved_games.cpp, added to FUZZ_TARGETS).
     return 0;
 }
