@@ -27,9 +27,9 @@ for i in "${!names[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   name=${names[$i]}
-  done_line=$(grep -E '^#[0-9]+ +DONE' "$work/$name.log" | tail -1 || true)
+  coverage=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$name.log" | tail -1 | sed -E 's/.*DONE[[:space:]]+//' || true)
   execs=$(grep -E '^stat::number_of_executed_units' "$work/$name.log" | awk '{print $2}' || true)
-  printf '%-10s status %d  executions %s  %s\n' "$name" "$status" "${execs:-?}" "${done_line#* DONE }"
+  printf '%-11s status %d  executions %s  %s\n' "$name" "$status" "${execs:-?}" "${coverage:-?}"
   if [ "$status" -ne 0 ]; then
     failed=1
     echo "  findings in $work/$name/findings (log: $work/$name.log)"
