@@ -54,6 +54,8 @@ std::string TemporaryPrefix(const std::string& name) { return name + ".$"; }
 // writer, so the open fails; one that opens belongs to nobody and goes (deleted while it
 // is held, so that no writer can take it in the meantime).
 void RemoveLeftovers(const std::string& name) {
+    // A name with wildcards of its own would match other files' temporaries.
+    if (name.find_first_of("*?") != std::string::npos) return;
     for (const std::string& leftover : DosFindFiles(ProgramDir + TemporaryPrefix(name) + "*")) {
         int handle = DosOpen(ProgramDir + leftover, 2);
         if (handle < 0) continue;
