@@ -1,5 +1,5 @@
 // The maze editor: the level it keeps between visits, the tile clipboard and the grid
-// switch, and the screen itself.
+// switch, the screen itself and the board drawings it shares with its parts.
 #pragma once
 #include <cstdint>
 
@@ -11,3 +11,13 @@ extern bool ShowGrid;                     // grid lines over the board while edi
 
 // The editor screen, entry 9 of the main menu.
 void MazeEditor();
+
+// With show, the grid lines over the last pixel column and row of every cell; without,
+// the board drawn again, which paints over them.
+void DrawGridLines(bool show);
+// The board once, and the grid lines over it when show.
+void RedrawBoard(bool show);
+// The placed start positions as figures standing on their cells.
+void DrawStartFigures();
+// Every placed start position is taken off its cell (the cell drawn again) and cleared.
+void ClearStarts();

@@ -46,12 +46,6 @@ void NextDir(int16_t& dir) {
     if (dir > 4) dir = 1;
 }
 
-uint8_t FrameForDir(int16_t dir, bool isPlayer) {
-    if (isPlayer) return uint8_t(2 * dir + 2);
-    if (dir == DirRight || dir == DirDown) return 2;
-    return 0;
-}
-
 namespace {
 
 bool IsTaken(const StartPosition* starts, int16_t x, int16_t y) {

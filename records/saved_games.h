@@ -47,8 +47,9 @@ bool WriteSavedGames(const SavedGameSlot (&slots)[SlotCount]);
 // The game in memory into a slot under name (during a death, with the level's starts).
 void StoreGameInSlot(SavedGameSlot& slot, const std::string& name);
 // The slot's level set and level loaded and its game set up to be resumed. On failure
-// (dialog text 4 shown) the level set's name, the level and the header in memory are
-// as they were, and false.
+// (dialog text 4 shown; dialog text 8 for a slot of another set on a network drive without
+// supervisor rights) the level set's name, the level and the header in memory are as
+// they were, and false.
 bool TakeGameFromSlot(const SavedGameSlot& slot);
 
 // Kind 1 loads a slot and resumes its game, kind 2 saves the game in memory.

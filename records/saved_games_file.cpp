@@ -8,9 +8,10 @@
 #include "base/strings.h"
 #include "base/texts.h"
 #include "game/game_state.h"
-#include "game/pursuers.h"
+#include "game/figure_frames.h"
 #include "network/identity.h"
 #include "platform/dos.h"
+#include "widgets/message_box.h"
 
 namespace {
 
@@ -92,8 +93,15 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     const LevelSetHeader keptHeader = CurrentLevelSetHeader;
     const uint8_t keptCount = GameState.LevelCount;
     const std::string keptName = LevelSetName;
+    const std::string slotSet = FieldText(slot.LevelSet, LevelSetNameLength);
+    // On a network drive only a supervisor switches level sets; an ordinary user's own
+    // games are all of the set he plays, so a slot of another one comes from an edited file.
+    if (OnNetworkDrive && !IsSupervisor && slotSet != LevelSetName) {
+        MessageBox(DlgSupervisorOnly, 1);
+        return false;
+    }
 
-    LevelSetName = FieldText(slot.LevelSet, LevelSetNameLength);
+    LevelSetName = slotSet;
     if (!LoadLevel(slot.Level)) {
         LevelSetName = keptName;
         CurrentLevelRecord = keptLevel;

@@ -365,3 +365,24 @@ TEST(SavedGames, SlotsOfAnEditedFileLoadSafely) {
     EXPECT_EQ(FieldNumber(played, DotsFieldX, StatusFieldY, 3), CorridorDots);
     for (int c = 0; c < 26; ++c) EXPECT_TRUE(CellShowsTile(played, level, c, 4, 0)) << c;
 }
+
+TEST(SavedGames, OnANetworkDriveOnlyASupervisorLoadsAnotherSet) {
+    DescrambleTexts();
+    LevelRecord home = CorridorLevel();
+    std::string bytes = LevelSetBytes(HeaderWithScores(LowScores), {home});
+    std::string other = LevelSetBytes(HeaderWithScores({900, 800}), {home});
+    struct Case { const char* what; const char* extra; bool switched; } cases[] = {
+        {"a supervisor", "--net-user jana --net-id 0000002A --supervisor --remote", true},
+        {"an ordinary user", "--net-user petr --net-id 0000002A --remote", false},
+    };
+    for (const Case& k : cases) {
+        std::string dir = GameDirWith(bytes);
+        WriteFileBytes(dir + "JINA.BLD", other);
+        WriteFileBytes(dir + "0000002A.HRY", SlotsBytes({SlotOf("Jina", "JINA.BLD", home, 40)}));
+        RunResult run = RunLimited(dir, MakeScratchDir(), LoadFromFreshMenu(0) + "shot loaded\n", 120, k.extra);
+        ASSERT_EQ(run.status, 3) << k.what << "\n" << run.log;
+        Shot loaded = ReadShotIndices(run, "loaded");
+        EXPECT_EQ(NoticeShown(loaded, DlgSupervisorOnly), !k.switched) << k.what;
+        EXPECT_EQ(FieldNumber(loaded, BestFieldX, StatusFieldY, 6), k.switched ? 900 : -1) << k.what;
+    }
+}

@@ -95,15 +95,16 @@ TEST(MainMenu, CtrlF11IsTheSupervisorsAlone) {
 
 TEST(MainMenu, MouseRowsChooseUnderThePointer) {
     // Entry 10 ends the program (the exit screen then waits for a key: status 0); an
-    // ignored press leaves the menu waiting (status 3); entry 9 comes back to the menu.
-    struct Case { int x, y; int status; int highlight; } cases[] = {
-        {219, 433, 3, 1}, {420, 433, 3, 1}, {220, 433, 0, 0}, {419, 414, 0, 0},
-        {220, 434, 3, 1}, {300, 213, 3, 1}, {300, 413, 3, 9}, {300, 100, 3, 1},
+    // ignored press leaves the menu waiting (status 3); entry 9, the maze editor, is left
+    // with K and comes back to the menu.
+    struct Case { int x, y; int status; int highlight; const char* then; } cases[] = {
+        {219, 433, 3, 1, ""}, {420, 433, 3, 1, ""}, {220, 433, 0, 0, ""}, {419, 414, 0, 0, ""},
+        {220, 434, 3, 1, ""}, {300, 213, 3, 1, ""}, {300, 413, 3, 9, "wait 1500\nkey k\n"}, {300, 100, 3, 1, ""},
     };
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
-        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) +
-                             "\nmouse 600 20\nwait 2500\nshot after\nkey Space\nwait 1500\n";
+        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.then +
+                             "mouse 600 20\nwait 2500\nshot after\nkey Space\nwait 1500\n";
         RunResult run = RunScript(dir, script);
         EXPECT_EQ(run.status, c.status) << c.x << "," << c.y << run.log;
         if (c.status == 3) {

@@ -37,7 +37,7 @@ layers=(
   "devices|(shell|editors|game|records|network|widgets)/"
   "widgets|(shell|editors|game|records|network)/"
   "network|(shell|editors|game|records)/"
-  "records|(shell|editors)/|game/(?!game_state\.h)"
+  "records|(shell|editors)/|game/(?!(game_state|figure_frames|board|play)\.h)"
   "game|shell/|editors/(?!maze_editor\.h)"
   "editors|shell/"
 )
