@@ -1,8 +1,8 @@
 // Writers killed at random moments: a process writes one kind of data file over and over
 // on a slow share and is killed with SIGKILL while it does; every time, the file must hold
 // its old or its new contents and the program must read it. The kinds: the settings and
-// the saved games (rewritten whole), a high-score row (the header written in place) and the
-// usage log (appended).
+// the saved games (rewritten whole), a level and a high-score row (records written in
+// place) and the usage log (appended).
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "platform/headless/headless.h"
 #include "records/high_scores.h"
+#include "records/level_save.h"
 #include "records/saved_games.h"
 #include "tests/stress_support.h"
 
@@ -33,13 +34,14 @@ struct Shared {
 
 struct Kind {
     const char* name;
+    std::string file;                              // the data file written
     std::function<void()> prepare;                 // the files before the first write
     std::function<void(int i)> write;              // write number i, in the writer
     std::function<std::string(int upTo)> check;    // what is wrong after a kill, "" if nothing
 };
 
 struct Tally {
-    int kills = 0, duringWrite = 0, broken = 0, tornTails = 0;
+    int kills = 0, duringWrite = 0, broken = 0, tornTails = 0, changed = 0;
     std::string firstProblem;
 };
 
@@ -50,6 +52,7 @@ Tally KillWriters(const Kind& kind, int kills, std::mt19937& random) {
     if (shared == MAP_FAILED) return t;
     new (shared) Shared();
     kind.prepare();
+    std::string lastSeen = ReadFileBytes(ProgramDir + kind.file);
     for (int k = 0; k < kills; ++k) {
         shared->begun = 0;
         shared->inWrite = 0;
@@ -57,6 +60,7 @@ Tally KillWriters(const Kind& kind, int kills, std::mt19937& random) {
         pid_t writer = fork();
         if (writer == 0) {
             HeadlessSetFileDelay(200);
+            AnswerEveryBoxYes();   // the question before a level is written over
             for (;;) {
                 int i = shared->next++;
                 shared->inWrite = 1;
@@ -71,7 +75,10 @@ Tally KillWriters(const Kind& kind, int kills, std::mt19937& random) {
         waitpid(writer, nullptr, 0);
         ++t.kills;
         t.duringWrite += shared->inWrite;
+        // Whether the writer got anything into the file since the last kill.
+        t.changed += ReadFileBytes(ProgramDir + kind.file) != lastSeen;
         std::string problem = kind.check(shared->next);
+        lastSeen = ReadFileBytes(ProgramDir + kind.file);
         if (problem == "torn tail") {
             ++t.tornTails;
         } else if (!problem.empty()) {
@@ -95,7 +102,7 @@ void SettingsFor(int i, uint8_t* b) {
 }
 
 Kind SettingsKind() {
-    return {"the settings",
+    return {"the settings", "NASTAV.CFG",
             [] { WriteFileBytes(ProgramDir + "NASTAV.CFG", std::string("\x01\x00\x32\x02\x01\x00", 6)); },
             [](int i) {
                 SettingsFor(i + 1, Settings);
@@ -122,7 +129,7 @@ Kind SettingsKind() {
 
 // Save i: slot i mod 10 named after i, over a file whose slots are named "Stary j".
 Kind SavedGamesKind() {
-    return {"the saved games",
+    return {"the saved games", "ULOZENE.HRY",
             [] {
                 SavedGameSlot slots[SlotCount];
                 std::memset(slots, 0, sizeof slots);
@@ -154,12 +161,28 @@ Kind SavedGamesKind() {
             }};
 }
 
+// ---- a level ----
+
+std::string LevelSetFile;   // the set as it was before the first write
+
+Kind LevelKind() {
+    return {"a level", "UROVNE.BLD",
+            [] {
+                LevelSetName = "UROVNE.BLD";
+                LevelSetFile = LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)});
+                WriteFileBytes(ProgramDir + LevelSetName, LevelSetFile);
+            },
+            [](int i) { SaveLevelIntoSet(uint8_t(1 + i % 3), NumberedLevel(i)); },
+            [](int upTo) -> std::string {
+                if (ReadFileBytes(ProgramDir + LevelSetName).size() != LevelSetFile.size()) return "the set changed its size";
+                return NumberedLevelsProblem(ProgramDir + LevelSetName, upTo);
+            }};
+}
+
 // ---- a high-score row ----
 
-std::string LevelSetFile;   // the set as it was before the first row
-
 Kind HighScoreKind() {
-    return {"a high-score row",
+    return {"a high-score row", "SADA.BLD",
             [] {
                 LevelSetName = "SADA.BLD";
                 LevelSetFile = LevelSetBytes(HeaderWithScores({900, 800, 700, 600, 500, 400, 300, 200, 100, 50}),
@@ -198,7 +221,7 @@ Kind HighScoreKind() {
 // ---- the usage log ----
 
 Kind UsageLogKind() {
-    return {"a usage-log record",
+    return {"a usage-log record", "PROVOZ.LOG",
             [] {
                 OnNetworkDrive = true;
                 UserName = StationUser(1);
@@ -224,15 +247,15 @@ TEST(StressKills, EveryKindOfWriteSurvivesKills) {
     const int kills = StressCount(15, 300);
     DescrambleTexts();
     std::mt19937 random(20261222);
-    // WHEN IN THE TREE: a level saved by the level file dialog joins this table as a kind
-    // of its own.
-    for (const Kind& kind : {SettingsKind(), SavedGamesKind(), HighScoreKind(), UsageLogKind()}) {
+    for (const Kind& kind : {SettingsKind(), SavedGamesKind(), LevelKind(), HighScoreKind(), UsageLogKind()}) {
         ProgramDir = MakeScratchDir();
         Tally t = KillWriters(kind, kills, random);
         EXPECT_EQ(t.broken, 0) << kind.name << ": " << t.firstProblem;
         EXPECT_GT(t.duringWrite, 0) << kind.name << ": no kill landed in a write";
+        EXPECT_GT(t.changed, 0) << kind.name << ": no write ever got through";
         Figures(std::string("kills during ") + kind.name + ": " + std::to_string(t.kills) + " kills, " +
-                std::to_string(t.duringWrite) + " in the middle of a write; " + std::to_string(t.broken) +
+                std::to_string(t.duringWrite) + " in the middle of a write, " + std::to_string(t.changed) +
+                " after the file had changed; " + std::to_string(t.broken) +
                 " files left neither old nor new or unreadable; " + std::to_string(t.tornTails) +
                 " torn log tails written over by the next record");
     }

@@ -1,9 +1,9 @@
 // Sixteen stations on one directory at once, on a slow share: each plays a short game,
 // enters its score into the shared table when it still makes the table, saves a game into
-// its own saved-games file and logs its run, while other stations save the settings over
-// and over. Afterwards every file is whole: the table holds the first four scores in
-// order, the log every start and end, each saved-games file its game, the settings one
-// whole save.
+// its own saved-games file and logs its run, while other stations save the settings and
+// levels of one set over and over. Afterwards every file is whole: the table holds the
+// first four scores in order, the log every start and end, each saved-games file its game,
+// the settings one whole save, the set its levels old or new.
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -15,6 +15,7 @@
 #include "base/program_values.h"
 #include "base/settings.h"
 #include "platform/headless/headless.h"
+#include "records/level_save.h"
 #include "records/saved_games.h"
 #include "tests/stress_support.h"
 
@@ -37,7 +38,7 @@ std::string StationScript(int k) {
 
 struct Savers {
     std::atomic<int> stop;
-    std::atomic<int> written, failed;
+    std::atomic<int> written, failed, levels;
 };
 
 } // namespace
@@ -46,6 +47,7 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
     const int rounds = StressCount(1, 5), stations = 16, savers = 4;
     DescrambleTexts();
     int good = 0, tables = 0, logs = 0, savedGames = 0, saved = 0, failedSaves = 0, settingsWhole = 0;
+    int setsWhole = 0, levelSaves = 0;
     for (int round = 0; round < rounds; ++round) {
         const std::string set = LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)});
         std::string dir = GameDirWith(set), work = MakeScratchDir();
@@ -56,6 +58,25 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
         ASSERT_NE(shared, MAP_FAILED);
         new (shared) Savers();
         std::vector<pid_t> pids;
+        // Levels saved into a set of their own (saving into the game's set would reset its
+        // table), through the level dialog's save with every question answered yes.
+        LevelSetName = "UROVNE.BLD";
+        WriteFileBytes(dir + LevelSetName,
+                       LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)}));
+        for (int s = 0; s < savers; ++s) {
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                HeadlessSetFileDelay(300);
+                AnswerEveryBoxYes();
+                for (int i = s; !shared->stop; i += savers) {
+                    SaveLevelIntoSet(uint8_t(1 + i % 3), NumberedLevel(i));
+                    shared->levels++;
+                }
+                _exit(0);
+            }
+            pids.push_back(pid);
+        }
         for (int s = 0; s < savers; ++s) {
             std::fflush(nullptr);
             pid_t pid = fork();
@@ -102,8 +123,10 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
         bool logWhole = log.whole && log.bad == 0 && log.records == 2 * stations && StationsComplete(log, 1, stations) == stations;
         logs += logWhole;
         EXPECT_TRUE(logWhole) << "round " << round;
-        // WHEN IN THE TREE: a level saved by each station through the level file dialog,
-        // and the set checked for every level whole.
+        std::string levelProblem = NumberedLevelsProblem(dir + "UROVNE.BLD", 1 << 15);
+        setsWhole += levelProblem.empty();
+        EXPECT_EQ(levelProblem, "") << "round " << round;
+        levelSaves += shared->levels;
         int games = 0;
         for (auto& e : std::filesystem::directory_iterator(dir)) {
             if (e.path().extension() != ".HRY") continue;
@@ -127,6 +150,7 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
     Figures(std::to_string(stations) + " stations at once on a slow share, " + std::to_string(rounds) + " rounds: " +
             std::to_string(good) + " of " + std::to_string(rounds * stations) + " runs ended well; " + std::to_string(tables) +
             " tables, " + std::to_string(logs) + " logs, " + std::to_string(savedGames) + " saved-games files and " +
-            std::to_string(settingsWhole) + " settings files whole; " +
-            std::to_string(saved) + " settings saves beside them, " + std::to_string(failedSaves) + " reported failed");
+            std::to_string(settingsWhole) + " settings files and " + std::to_string(setsWhole) + " level sets whole; " +
+            std::to_string(saved) + " settings saves beside them, " + std::to_string(failedSaves) + " reported failed, " +
+            std::to_string(levelSaves) + " level saves");
 }

@@ -24,6 +24,7 @@
 #include "network/usage_log.h"
 #include "tests/data_files_support.h"
 #include "tests/game_support.h"
+#include "tests/widgets_support.h"
 
 // ---- short and long forms ----
 
@@ -109,6 +110,49 @@ inline int StationsComplete(const LogTally& t, int first, int count) {
         complete += s != t.starts.end() && s->second == 1 && e != t.ends.end() && e->second == 1;
     }
     return complete;
+}
+
+// A station's process that saves in the program's own code, with graphics set up and every
+// message box it opens answered with Enter (yes, or OK) when it waits for input.
+inline void AnswerEveryBoxYes() {
+    StartScreen(false);
+    HeadlessSetIdleHook([] {
+        // Asking whether a key waits is a poll of its own, which comes back here.
+        static bool asking = false;
+        if (asking) return;
+        asking = true;
+        if (!KeyWaiting()) HeadlessPushKey(0x1C0D);
+        asking = false;
+    });
+}
+
+// ---- levels saved over and over ----
+
+// Level save i, which goes into slot 1 + i mod 3 of a set, with i in its last tile's last
+// two bytes (-1 to -3: the levels the set started with).
+inline LevelRecord NumberedLevel(int i) {
+    LevelRecord level = ShortLevel(i % 2 ? "#Po.o" : "#P..o", DirLeft);
+    level.Tiles[6][286] = uint8_t(i);
+    level.Tiles[6][287] = uint8_t(i >> 8);
+    return level;
+}
+
+// What is wrong with a set of three such levels after saves up to upTo: a header that does
+// not read, or a level that is neither the old one of its slot nor a saved one; "" if
+// nothing.
+inline std::string NumberedLevelsProblem(const std::string& path, int upTo) {
+    std::string bytes = ReadFileBytes(path);
+    if (bytes.size() != 4u * LevelRecordSize || !HasLevelSetSignature(ReadHeader(path))) return "the header does not read";
+    for (int k = 1; k <= 3; ++k) {
+        LevelRecord stored;
+        std::memcpy(&stored, bytes.data() + k * LevelRecordSize, sizeof stored);
+        int i = int16_t(stored.Tiles[6][286] | stored.Tiles[6][287] << 8);
+        LevelRecord expected = NumberedLevel(i);
+        bool known = i == -k || (i >= 0 && i <= upTo && 1 + i % 3 == k);
+        if (!known || std::memcmp(&stored, &expected, sizeof stored) != 0)
+            return "level " + std::to_string(k) + " is neither old nor new";
+    }
+    return "";
 }
 
 // ---- a small file system ----
