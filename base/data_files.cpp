@@ -11,32 +11,44 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// Names come from the texts, from files and from the user: none may lead out of the
+// program's directory. A file locked by another station fails with 162 until it is let
+// go; the platform pauses a little on each such failure, so the retry does not burn the
+// processor.
+template <typename Open>
+int RetryingWhileShared(const std::string& name, Open open) {
+    if (!IsPlainFileName(name)) return -1;
+    for (;;) {
+        int handle = open(ProgramDir + name);
+        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+    }
+}
+
+// A create that happens only when no file of that name exists; -1 with DosErrorFileExists
+// when one does.
+int CreateNewRetrying(const std::string& name) { return RetryingWhileShared(name, DosCreateNew); }
+
+} // namespace
+
 int OpenRetrying(const std::string& name, uint8_t mode) {
-    // Names come from the texts, from files and from the user: none may lead out of the
-    // program's directory.
-    if (!IsPlainFileName(name)) return -1;
-    // A file locked by another station fails with 162 until it is let go; the platform
-    // pauses a little on each such failure, so the retry does not burn the processor.
-    for (;;) {
-        int handle = DosOpen(ProgramDir + name, mode);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
-    }
+    return RetryingWhileShared(name, [mode](const std::string& path) { return DosOpen(path, mode); });
 }
 
-int CreateRetrying(const std::string& name) {
-    if (!IsPlainFileName(name)) return -1;
-    for (;;) {
-        int handle = DosCreate(ProgramDir + name);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
-    }
-}
+int CreateRetrying(const std::string& name) { return RetryingWhileShared(name, DosCreate); }
 
-int CreateNewRetrying(const std::string& name) {
-    if (!IsPlainFileName(name)) return -1;
-    for (;;) {
-        int handle = DosCreateNew(ProgramDir + name);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+int OpenCreatingNew(const std::string& name, uint8_t mode) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int file = OpenRetrying(name, mode);
+        if (file >= 0 || DosLastError() != DosErrorFileNotFound) return file;
+        // Made empty, and only when it is not there; then opened as asked. Another station
+        // that made it in between wins, and it is opened all the same.
+        file = CreateNewRetrying(name);
+        if (file >= 0) DosClose(file);
+        else if (DosLastError() != DosErrorFileExists) return -1;
     }
+    return -1;
 }
 
 namespace {

@@ -9,9 +9,9 @@
 int OpenRetrying(const std::string& name, uint8_t mode);
 // The same for a create (or truncate) of ProgramDir + name.
 int CreateRetrying(const std::string& name);
-// A create that happens only when no file of that name exists (never emptying one that
-// another station has just made); -1 with DosErrorFileExists when one does.
-int CreateNewRetrying(const std::string& name);
+// Opens ProgramDir + name in mode, making it first (empty) when it is not there: a file that
+// several stations may create at the same moment is never emptied by one of them.
+int OpenCreatingNew(const std::string& name, uint8_t mode);
 // True for a name that stays inside the program's directory: not empty, no '/', '\\' or
 // ':', not "." or "..", no control characters.
 bool IsPlainFileName(const std::string& name);

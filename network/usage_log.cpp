@@ -8,26 +8,11 @@
 #include "base/program_values.h"
 #include "base/strings.h"
 
-namespace {
-
-// Opens the log for writing, creating it only when it is not there: a create never empties
-// a log, so stations that find none at once cannot wipe each other's first records.
-int OpenLog(const std::string& name) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int file = OpenRetrying(name, 1);
-        if (file >= 0 || DosLastError() != DosErrorFileNotFound) return file;
-        file = CreateNewRetrying(name);
-        // Another station made it in between: append to that one.
-        if (file >= 0 || DosLastError() != DosErrorFileExists) return file;
-    }
-    return -1;
-}
-
-} // namespace
-
 void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
-    int file = OpenLog(GetMessage(MsgUsageLogFile));
+    // Made only when it is not there: stations that find no log at once cannot wipe each
+    // other's first records.
+    int file = OpenCreatingNew(GetMessage(MsgUsageLogFile), 1);
     if (file < 0) return;
 
     UsageLogRecord record{};

@@ -68,11 +68,9 @@ void SaveLevelIntoSet(uint8_t n, const LevelRecord& level) {
         MessageBox(DlgLevelNotSaved, 1);
         return;
     }
-    int handle = OpenRetrying(LevelSetName, 2);
-    // Created only when it is not there: an existing set that cannot be opened for writing
-    // is never emptied by the create.
-    if (handle < 0 && IsPlainFileName(LevelSetName) && DosLastError() == DosErrorFileNotFound)
-        handle = CreateRetrying(LevelSetName);
+    // Created only when it is not there: an existing set that cannot be opened for writing,
+    // or one that another station has just made, is never emptied by the create.
+    int handle = OpenCreatingNew(LevelSetName, 2);
     if (handle < 0) {
         MessageBox(DlgLevelNotSaved, 1);
         return;

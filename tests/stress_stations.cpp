@@ -154,3 +154,41 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
             std::to_string(saved) + " settings saves beside them, " + std::to_string(failedSaves) + " reported failed, " +
             std::to_string(levelSaves) + " level saves");
 }
+
+TEST(StressStations, SixteenStationsSaveIntoANewSetAtOnce) {
+    // The set is not there: every station finds it missing and makes it, and every level
+    // must be in it afterwards (a create that emptied the file would lose the others').
+    const int rounds = StressCount(3, 50), stations = 16;
+    DescrambleTexts();
+    int complete = 0, levels = 0;
+    for (int round = 0; round < rounds; ++round) {
+        ProgramDir = MakeScratchDir();
+        LevelSetName = "NOVA.BLD";
+        std::vector<pid_t> pids;
+        for (int k = 0; k < stations; ++k) {
+            std::fflush(nullptr);
+            pid_t pid = fork();
+            if (pid == 0) {
+                HeadlessSetFileDelay(1000);
+                AnswerEveryBoxYes();
+                SaveLevelIntoSet(uint8_t(k + 1), NumberedLevel(k));
+                _exit(0);
+            }
+            pids.push_back(pid);
+        }
+        for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+        std::string bytes = ReadFileBytes(ProgramDir + LevelSetName);
+        int found = 0;
+        for (int k = 0; k < stations && bytes.size() == size_t(stations + 1) * LevelRecordSize; ++k) {
+            LevelRecord expected = NumberedLevel(k);
+            found += std::memcmp(bytes.data() + (k + 1) * LevelRecordSize, &expected, sizeof expected) == 0;
+        }
+        bool whole = found == stations && HasLevelSetSignature(ReadHeader(ProgramDir + LevelSetName));
+        complete += whole;
+        levels += found;
+        EXPECT_TRUE(whole) << "round " << round << ": " << found << " levels";
+    }
+    Figures(std::to_string(stations) + " stations saving into a set that is not there, " + std::to_string(rounds) +
+            " rounds: " + std::to_string(levels) + " of " + std::to_string(rounds * stations) + " levels in it, " +
+            std::to_string(complete) + " sets whole");
+}
