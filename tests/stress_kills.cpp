@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -30,6 +31,7 @@ struct Shared {
     std::atomic<int> next;        // the number of the next write, across the writers
     std::atomic<int> inWrite;     // a write has begun and not ended
     std::atomic<int> begun;       // writes begun by the current writer
+    std::atomic<int> writeUs;     // how long the first whole write took
 };
 
 struct Kind {
@@ -52,8 +54,7 @@ Tally KillWriters(const Kind& kind, int kills, std::mt19937& random) {
     if (shared == MAP_FAILED) return t;
     new (shared) Shared();
     kind.prepare();
-    std::string lastSeen = ReadFileBytes(ProgramDir + kind.file);
-    for (int k = 0; k < kills; ++k) {
+    auto startWriter = [&] {
         shared->begun = 0;
         shared->inWrite = 0;
         std::fflush(nullptr);
@@ -65,19 +66,36 @@ Tally KillWriters(const Kind& kind, int kills, std::mt19937& random) {
                 int i = shared->next++;
                 shared->inWrite = 1;
                 shared->begun++;
+                auto start = std::chrono::steady_clock::now();
                 kind.write(i);
                 shared->inWrite = 0;
+                if (shared->writeUs == 0)
+                    shared->writeUs = int(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start).count()) + 1;
             }
         }
         while (shared->begun == 0) usleep(50);
-        usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        return writer;
+    };
+    // The first writer shows how long a write takes here; the kills then come at random
+    // moments of the first two writes of each writer.
+    pid_t first = startWriter();
+    while (shared->writeUs == 0) usleep(50);
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    std::string problem = kind.check(shared->next);
+    if (!problem.empty() && problem != "torn tail") t.firstProblem = "after the first kill: " + problem;
+    std::string lastSeen = ReadFileBytes(ProgramDir + kind.file);
+    for (int k = 0; k < kills; ++k) {
+        pid_t writer = startWriter();
+        usleep(std::uniform_int_distribution<useconds_t>(0, useconds_t(2 * shared->writeUs))(random));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
         ++t.kills;
         t.duringWrite += shared->inWrite;
         // Whether the writer got anything into the file since the last kill.
         t.changed += ReadFileBytes(ProgramDir + kind.file) != lastSeen;
-        std::string problem = kind.check(shared->next);
+        problem = kind.check(shared->next);
         lastSeen = ReadFileBytes(ProgramDir + kind.file);
         if (problem == "torn tail") {
             ++t.tornTails;
@@ -250,7 +268,7 @@ TEST(StressKills, EveryKindOfWriteSurvivesKills) {
     for (const Kind& kind : {SettingsKind(), SavedGamesKind(), LevelKind(), HighScoreKind(), UsageLogKind()}) {
         ProgramDir = MakeScratchDir();
         Tally t = KillWriters(kind, kills, random);
-        EXPECT_EQ(t.broken, 0) << kind.name << ": " << t.firstProblem;
+        EXPECT_TRUE(t.broken == 0 && t.firstProblem.empty()) << kind.name << ": " << t.firstProblem;
         EXPECT_GT(t.duringWrite, 0) << kind.name << ": no kill landed in a write";
         EXPECT_GT(t.changed, 0) << kind.name << ": no write ever got through";
         Figures(std::string("kills during ") + kind.name + ": " + std::to_string(t.kills) + " kills, " +
