@@ -164,10 +164,16 @@ void SlowFileAccess() {
     if (FileDelayUs) usleep(useconds_t(FileDelayUs));
 }
 
-void KeepOwner(const std::string& host, const struct stat& old) {
-    if (chown(host.c_str(), old.st_uid, old.st_gid) == 0) return;
-    if (chown(host.c_str(), uid_t(-1), old.st_gid) == 0) return;
-    // Neither is allowed: the new file is this user's, with the old file's bits.
+// The owner and group as far as this user may give them (all of it for root, the group for
+// a member of it), then the permission bits. Each step is as far as the file system goes:
+// a share without owners or bits keeps its own, and the file is replaced all the same.
+void KeepRights(const std::string& host, const struct stat& old) {
+    if (chown(host.c_str(), old.st_uid, old.st_gid) != 0 && chown(host.c_str(), uid_t(-1), old.st_gid) != 0) {
+        // Neither is allowed: the new file is this user's.
+    }
+    if (chmod(host.c_str(), old.st_mode & 07777) != 0) {
+        // No permission bits here.
+    }
 }
 
 int FindFile(dev_t dev, ino_t ino) {
@@ -472,13 +478,9 @@ bool DosRename(const std::string& source, const std::string& target) {
             std::free(real);
         }
     }
+    // A shared file stays shared.
     struct stat old;
-    if (stat(to.c_str(), &old) == 0) {
-        // A shared file stays shared: its owner and group as far as this user may give
-        // them (all of it for root, the group for a member of it), then its bits.
-        KeepOwner(from, old);
-        if (chmod(from.c_str(), old.st_mode & 07777) != 0) return Fail(OpenErrorCode(errno));
-    }
+    if (stat(to.c_str(), &old) == 0) KeepRights(from, old);
     if (rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
     // The new name must survive a power cut as well as the new contents did.
     size_t slash = to.rfind('/');
