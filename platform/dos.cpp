@@ -224,8 +224,9 @@ void SharingPause() {
 
 enum class OpenKind { Existing, Create, CreateNew };
 
-// The lock of a file this process has just made: one nobody else can know of yet, unless
-// a clean-up of leftovers (which takes the lock before it deletes) got there first.
+// Whether a file this process has just made and locked was deleted in between: a clean-up
+// of leftovers takes the lock before it deletes, so once the lock is ours the file either
+// still has its name or has lost it for good.
 bool IsUnlinked(int fd) {
     struct stat st;
     return fstat(fd, &st) != 0 || st.st_nlink == 0;
