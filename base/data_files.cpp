@@ -11,42 +11,100 @@ bool IsPlainFileName(const std::string& name) {
     return true;
 }
 
-int OpenRetrying(const std::string& name, uint8_t mode) {
-    // Names come from the texts, from files and from the user: none may lead out of the
-    // program's directory.
+namespace {
+
+// Names come from the texts, from files and from the user: none may lead out of the
+// program's directory. A file locked by another station fails with 162 until it is let
+// go; the platform pauses a little on each such failure, so the retry does not burn the
+// processor.
+template <typename Open>
+int RetryingWhileShared(const std::string& name, Open open) {
     if (!IsPlainFileName(name)) return -1;
-    // A file locked by another station fails with 162 until it is let go; the platform
-    // pauses a little on each such failure, so the retry does not burn the processor.
     for (;;) {
-        int handle = DosOpen(ProgramDir + name, mode);
+        int handle = open(ProgramDir + name);
         if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
     }
 }
 
-int CreateRetrying(const std::string& name) {
-    if (!IsPlainFileName(name)) return -1;
-    for (;;) {
-        int handle = DosCreate(ProgramDir + name);
-        if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+// A create that happens only when no file of that name exists; -1 with DosErrorFileExists
+// when one does.
+int CreateNewRetrying(const std::string& name) { return RetryingWhileShared(name, DosCreateNew); }
+
+} // namespace
+
+int OpenRetrying(const std::string& name, uint8_t mode) {
+    return RetryingWhileShared(name, [mode](const std::string& path) { return DosOpen(path, mode); });
+}
+
+int CreateRetrying(const std::string& name) { return RetryingWhileShared(name, DosCreate); }
+
+int OpenCreatingNew(const std::string& name, uint8_t mode) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int file = OpenRetrying(name, mode);
+        if (file >= 0 || DosLastError() != DosErrorFileNotFound) return file;
+        // Made empty, and only when it is not there; then opened as asked. Another station
+        // that made it in between wins, and it is opened all the same.
+        file = CreateNewRetrying(name);
+        if (file >= 0) DosClose(file);
+        else if (DosLastError() != DosErrorFileExists) return -1;
     }
+    return -1;
 }
 
 namespace {
-// The new contents are written beside the old file first, under the same stem.
-std::string TemporaryName(const std::string& name) {
-    size_t dot = name.find('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".$$$";
+
+// A file this small goes to the disk in one piece: it may be written over in place when no
+// new file can be made beside it, and a crash still leaves its old or its new contents.
+constexpr uint32_t InPlaceLimit = 512;
+
+// The new contents are written under the data file's name and this, followed by the
+// station and the process (the platform makes it unique), so two stations saving at once
+// never write into each other's file.
+std::string TemporaryPrefix(const std::string& name) { return name + ".$"; }
+
+// A temporary file that a killed run left behind. One being written is held open by its
+// writer, so the open fails; one that opens belongs to nobody and goes (deleted while it
+// is held, so that no writer can take it in the meantime).
+void RemoveLeftovers(const std::string& name) {
+    // A name with wildcards of its own would match other files' temporaries.
+    if (name.find_first_of("*?") != std::string::npos) return;
+    for (const std::string& leftover : DosFindFiles(ProgramDir + TemporaryPrefix(name) + "*")) {
+        int handle = DosOpen(ProgramDir + leftover, 2);
+        if (handle < 0) continue;
+        DosDelete(ProgramDir + leftover);
+        DosClose(handle);
+    }
 }
+
+bool ReplaceThroughNewFile(const std::string& name, const void* data, uint32_t length) {
+    std::string temporary;
+    int file = DosCreateTemporary(ProgramDir + TemporaryPrefix(name), temporary);
+    if (file < 0) return false;
+    // Durable before it takes the old file's place; renamed while still held, so that no
+    // clean-up of another station can mistake it for a leftover.
+    bool ready = DosWrite(file, data, length) == int32_t(length) && DosCommit(file);
+    bool replaced = ready && DosRename(temporary, ProgramDir + name);
+    DosClose(file);
+    if (!replaced) DosDelete(temporary);
+    return replaced;
+}
+
+// Over the old contents in one write, then the file is cut to the new length.
+bool ReplaceInPlace(const std::string& name, const void* data, uint32_t length) {
+    int file = OpenRetrying(name, 1);
+    if (file < 0) return false;
+    bool written = DosWrite(file, data, length) == int32_t(length) && DosWrite(file, data, 0) == 0;
+    bool closed = DosClose(file);
+    return written && closed;
+}
+
 } // namespace
 
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length) {
     if (!IsPlainFileName(name)) return false;
-    const std::string temporary = TemporaryName(name);
-    int file = CreateRetrying(temporary);
-    if (file < 0) return false;
-    bool written = DosWrite(file, data, length) == int32_t(length);
-    bool closed = DosClose(file);
-    if (written && closed && DosRename(ProgramDir + temporary, ProgramDir + name)) return true;
-    DosDelete(ProgramDir + temporary);
-    return false;
+    RemoveLeftovers(name);
+    if (ReplaceThroughNewFile(name, data, length)) return true;
+    // The directory refuses new files (or the disk has no room for one), but the file
+    // itself may still be writable.
+    return length <= InPlaceLimit && ReplaceInPlace(name, data, length);
 }

@@ -9,10 +9,16 @@
 int OpenRetrying(const std::string& name, uint8_t mode);
 // The same for a create (or truncate) of ProgramDir + name.
 int CreateRetrying(const std::string& name);
+// Opens ProgramDir + name in mode, making it first (empty) when it is not there: a file that
+// several stations may create at the same moment is never emptied by one of them.
+int OpenCreatingNew(const std::string& name, uint8_t mode);
 // True for a name that stays inside the program's directory: not empty, no '/', '\\' or
 // ':', not "." or "..", no control characters.
 bool IsPlainFileName(const std::string& name);
 // Replaces the file ProgramDir + name with length bytes of data: written to a new file
-// beside it and renamed over it, so that a failed write leaves the old file as it was.
-// True only when all of it is in place.
+// beside it under a name of this process's own, made durable and renamed over it (the old
+// file's permission bits kept, a symbolic link written through), so that a failed write
+// leaves the old file as it was. Leftovers of a killed run are removed first. A file of
+// up to 512 bytes whose directory refuses the new file is written over in place, in one
+// write. True only when all of it is in place; false never when it is.
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length);

@@ -82,21 +82,21 @@ bool LoadPictureLibrary() {
         ExitCode = 2;
         return false;
     }
-    int32_t fileSize = DosFileSize(file);
+    int64_t fileSize = DosFileSize(file);
     if (fileSize < 0) {
         DosClose(file);
         ExitCode = 2;
         return false;
     }
     // Four chunks are all the program keeps: a larger library does not fit its memory.
-    uint32_t remaining = uint32_t(fileSize);
-    if (remaining > LibraryMaxSize) {
+    if (fileSize > int64_t(LibraryMaxSize)) {
         DosClose(file);
         ExitCode = 1;
         return false;
     }
     // The stream is as long as the bytes that arrived, up to the first short read, so a
     // file that shrinks while it is read leaves no unread bytes inside the stream.
+    uint32_t remaining = uint32_t(fileSize);
     bool complete = true;
     for (uint8_t k = 0; k < LibraryChunkCount && complete; ++k) {
         uint32_t size = remaining > LibraryChunkSize ? LibraryChunkSize : remaining;

@@ -10,11 +10,9 @@
 
 void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
-    const std::string name = GetMessage(MsgUsageLogFile);
-    int file = OpenRetrying(name, 1);
-    // Only a log that is not there yet is created: creating empties a file, and a log
-    // that exists but cannot be opened just now must not lose its records.
-    if (file < 0 && DosLastError() == DosErrorFileNotFound) file = CreateRetrying(name);
+    // Made only when it is not there: stations that find no log at once cannot wipe each
+    // other's first records.
+    int file = OpenCreatingNew(GetMessage(MsgUsageLogFile), 1);
     if (file < 0) return;
 
     UsageLogRecord record{};
@@ -25,7 +23,14 @@ void LogEvent(uint8_t event) {
     record.Event = event;
     Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&record), UsageLogRecordSize);
 
-    int32_t size = DosFileSize(file);
-    if (size >= 0 && DosSeek(file, uint32_t(size))) DosWrite(file, &record, UsageLogRecordSize);
+    // At the end of the last whole record: a tail torn by a crash or a full disk is
+    // written over, so every record stays on its 69-byte boundary.
+    int64_t size = DosFileSize(file);
+    int64_t end = size - size % UsageLogRecordSize;
+    if (size >= 0 && end < UsageLogMaxRecords * UsageLogRecordSize && DosSeek(file, uint64_t(end))) {
+        // One write; whatever part of it a full disk let through is cut off again.
+        if (DosWrite(file, &record, UsageLogRecordSize) != UsageLogRecordSize && DosSeek(file, uint64_t(end)))
+            DosWrite(file, &record, 0);
+    }
     DosClose(file);
 }

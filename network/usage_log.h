@@ -5,6 +5,9 @@
 
 constexpr uint8_t UsageLogSeed = 0x6D;
 constexpr uint16_t UsageLogRecordSize = 69;
+// The viewer counts records in a signed 32-bit number: a log that holds this many takes
+// no more.
+constexpr int64_t UsageLogMaxRecords = 2147483647;
 
 #pragma pack(push, 1)
 struct UsageLogRecord {

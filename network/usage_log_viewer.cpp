@@ -62,11 +62,13 @@ void DrawRow(int32_t i, const UsageLogRecord* record) {
 void DrawPage(int32_t& first) {
     int handle = OpenRetrying(GetMessage(MsgUsageLogFile), 0);
     if (handle < 0) return;
-    const int32_t size = DosFileSize(handle);
-    const int64_t count = size > 0 ? size / UsageLogRecordSize : 0;
+    const int64_t size = DosFileSize(handle);
+    // Records past what a 32-bit count reaches are not shown (the log stops growing there).
+    int64_t count = size > 0 ? size / UsageLogRecordSize : 0;
+    if (count > UsageLogMaxRecords) count = UsageLogMaxRecords;
     if (int64_t(first) + PageRows > count) first = int32_t(count - PageRows);
     if (first < 0) first = 0;
-    bool readable = DosSeek(handle, uint32_t(first) * UsageLogRecordSize);
+    bool readable = DosSeek(handle, uint64_t(first) * UsageLogRecordSize);
     WaitRetrace();
     SetPointerVisible(false);
     for (int32_t i = 1; i <= PageRows; ++i) {

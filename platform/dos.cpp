@@ -1,11 +1,15 @@
 // DOS files on the host: code-page names, case-blind lookup, and the network sharing of
-// DOS (readers share, a writer excludes) made of whole-file fcntl locks; the program's
-// path, date and time, the remote-drive test and function 09h.
+// DOS (readers share, a writer excludes) made of whole-file fcntl locks; new and
+// temporary files, renames that keep a file's rights and survive a power cut; the
+// program's path, date and time, the remote-drive test and function 09h.
 #include "platform/dos.h"
 #include "platform/codepage.h"
 #include "platform/internal.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -74,6 +78,7 @@ uint16_t OpenErrorCode(int err) {
     case ENOTDIR: return DosErrorPathNotFound;
     case EMFILE: case ENFILE: return DosErrorTooManyOpen;
     case ENOSPC: case EDQUOT: return DosErrorDiskFull;
+    case EEXIST: return DosErrorFileExists;
     default: return DosErrorAccessDenied;
     }
 }
@@ -133,6 +138,46 @@ std::string HostPath(const std::string& path) {
     return (slash == std::string::npos ? std::string() : parent) + found;
 }
 
+// DOS wildcards over folded names: "*" any run of characters, "?" any one.
+bool WildcardMatch(const std::u32string& pattern, const std::u32string& name) {
+    size_t p = 0, n = 0, star = std::u32string::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == U'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::u32string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
+    return p == pattern.size();
+}
+
+uint32_t FileDelayUs = 0;
+
+// A slow disk or share, for the stress tests: every open, read and write waits first.
+void SlowFileAccess() {
+    if (FileDelayUs) usleep(useconds_t(FileDelayUs));
+}
+
+// The owner and group as far as this user may give them (all of it for root, the group for
+// a member of it), then the permission bits. Each step is as far as the file system goes:
+// a share without owners or bits keeps its own, and the file is replaced all the same.
+void KeepRights(const std::string& host, const struct stat& old) {
+    if (chown(host.c_str(), old.st_uid, old.st_gid) != 0 && chown(host.c_str(), uid_t(-1), old.st_gid) != 0) {
+        // Neither is allowed: the new file is this user's.
+    }
+    if (chmod(host.c_str(), old.st_mode & 07777) != 0) {
+        // No permission bits here.
+    }
+}
+
 int FindFile(dev_t dev, ino_t ino) {
     for (size_t i = 0; i < Files.size(); ++i)
         if (Files[i].handles > 0 && Files[i].dev == dev && Files[i].ino == ino) return int(i);
@@ -179,10 +224,22 @@ void SharingPause() {
     LastError = DosErrorSharing;
 }
 
-// Opens the host file with the flags and takes the lock the mode needs. create truncates
-// after the lock is held, never before.
-int OpenLocked(const std::string& path, uint8_t mode, bool create) {
+enum class OpenKind { Existing, Create, CreateNew };
+
+// Whether a file this process has just made and locked was deleted in between: a clean-up
+// of leftovers takes the lock before it deletes, so once the lock is ours the file either
+// still has its name or has lost it for good.
+bool IsUnlinked(int fd) {
+    struct stat st;
+    return fstat(fd, &st) != 0 || st.st_nlink == 0;
+}
+
+// Opens the host file and takes the lock the mode needs. A create truncates after the
+// lock is held, never before. Nothing but a regular file is opened, and the open itself
+// never waits: O_NONBLOCK lets a pipe without a writer or a device answer at once.
+int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     AdoptProcess();
+    SlowFileAccess();
     int slot = -1;
     for (int i = 0; i < MaxHandles; ++i)
         if (!Handles[i].used) { slot = i; break; }
@@ -190,10 +247,11 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
 
     std::string host = HostPath(path);
     int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
-    if (create) flags |= O_CREAT;
+    if (kind == OpenKind::Create) flags |= O_CREAT;
+    if (kind == OpenKind::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd = -1;
     struct stat known;
-    if (mode != 0 && stat(host.c_str(), &known) == 0) {
+    if (mode != 0 && kind != OpenKind::CreateNew && stat(host.c_str(), &known) == 0) {
         int pf = FindFile(known.st_dev, known.st_ino);
         if (pf >= 0 && Files[size_t(pf)].spare >= 0 && Files[size_t(pf)].spareMode == mode) {
             fd = Files[size_t(pf)].spare;     // already among the file's descriptors
@@ -201,13 +259,15 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
         }
     }
     bool reused = fd >= 0;
-    if (!reused) fd = open(host.c_str(), flags | O_CLOEXEC, 0644);
+    if (!reused) fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return Fail(OpenErrorCode(errno)), -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return Fail(DosErrorAccessDenied), -1;
     }
+    // Reads and writes of a regular file wait for the disk, as they did under DOS.
+    if (!reused) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     int fi = FindFile(st.st_dev, st.st_ino);
     bool writer = mode != 0;
@@ -240,7 +300,7 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
         f.lock = need;
         f.fds.push_back(fd);
     }
-    if (create && ftruncate(fd, 0) != 0) {
+    if (kind == OpenKind::Create && ftruncate(fd, 0) != 0) {
         LastError = OpenErrorCode(errno);
         // The descriptor stays parked with the file; with no other handle, release all.
         if (Files[size_t(fi)].handles == 0) {
@@ -252,7 +312,7 @@ int OpenLocked(const std::string& path, uint8_t mode, bool create) {
     OpenFile& f = Files[size_t(fi)];
     f.handles++;
     if (writer) f.writers++;
-    Handles[slot] = Handle{true, fd, mode, false, create, fi, host};
+    Handles[slot] = Handle{true, fd, mode, false, kind != OpenKind::Existing, fi, host};
     LastError = 0;
     return FirstHandle + slot;
 }
@@ -269,19 +329,49 @@ Handle* Lookup(int handle) {
 
 } // namespace
 
+void PlatformSetFileDelay(uint32_t microseconds) { FileDelayUs = microseconds; }
+
 uint16_t DosLastError() { return LastError; }
 
 int DosOpen(const std::string& path, uint8_t mode) {
     if (mode > 2) return Fail(DosErrorAccessDenied), -1;
-    return OpenLocked(path, mode, false);
+    return OpenLocked(path, mode, OpenKind::Existing);
 }
 
-int DosCreate(const std::string& path) { return OpenLocked(path, 1, true); }
+int DosCreate(const std::string& path) { return OpenLocked(path, 1, OpenKind::Create); }
+
+int DosCreateNew(const std::string& path) { return OpenLocked(path, 1, OpenKind::CreateNew); }
+
+int DosCreateTemporary(const std::string& prefix, std::string& path) {
+    // The station (its host name) and the process: no two processes anywhere on the share
+    // make the same name, and the counter moves on past any name that is taken.
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    uint32_t station = 2166136261u;
+    for (const char* c = host; *c; ++c) station = (station ^ uint8_t(*c)) * 16777619u;
+    static uint32_t counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char tag[40];
+        std::snprintf(tag, sizeof tag, "%08x-%x-%x", station, unsigned(getpid()), counter++);
+        path = prefix + tag;
+        int handle = OpenLocked(path, 1, OpenKind::CreateNew);
+        if (handle < 0) {
+            if (LastError == DosErrorFileExists || LastError == DosErrorSharing) continue;
+            return -1;
+        }
+        // A clean-up of leftovers may have taken this name away between its creation and
+        // the lock: then the file is gone, and another name is taken.
+        if (!IsUnlinked(Handles[handle - FirstHandle].fd)) return handle;
+        DosClose(handle);
+    }
+    return Fail(DosErrorAccessDenied), -1;
+}
 
 int32_t DosRead(int handle, void* buffer, uint32_t count) {
     Handle* h = Lookup(handle);
     if (!h) return -1;
     if (h->mode == 1) return Fail(DosErrorAccessDenied), -1;
+    SlowFileAccess();
     uint32_t done = 0;
     while (done < count) {
         ssize_t n = read(h->fd, static_cast<char*>(buffer) + done, count - done);
@@ -298,9 +388,15 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     Handle* h = Lookup(handle);
     if (!h) return -1;
     if (h->mode == 0) return Fail(DosErrorAccessDenied), -1;
+    SlowFileAccess();
     h->written = true;
-    uint32_t done = 0;
     LastError = 0;
+    if (count == 0) {
+        off_t here = lseek(h->fd, 0, SEEK_CUR);
+        if (here < 0 || ftruncate(h->fd, here) != 0) return Fail(DosErrorDiskFull), -1;
+        return 0;
+    }
+    uint32_t done = 0;
     while (done < count) {
         ssize_t n = write(h->fd, static_cast<const char*>(buffer) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
@@ -313,21 +409,30 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     return int32_t(done);
 }
 
-bool DosSeek(int handle, uint32_t position) {
+bool DosSeek(int handle, uint64_t position) {
     Handle* h = Lookup(handle);
     if (!h) return false;
-    if (lseek(h->fd, off_t(position), SEEK_SET) < 0) return Fail(DosErrorReadFault);
+    if (position > uint64_t(INT64_MAX) || lseek(h->fd, off_t(position), SEEK_SET) < 0)
+        return Fail(DosErrorReadFault);
     LastError = 0;
     return true;
 }
 
-int32_t DosFileSize(int handle) {
+int64_t DosFileSize(int handle) {
     Handle* h = Lookup(handle);
     if (!h) return -1;
     struct stat st;
     if (fstat(h->fd, &st) != 0) return Fail(DosErrorReadFault), -1;
     LastError = 0;
-    return st.st_size > INT32_MAX ? INT32_MAX : int32_t(st.st_size);
+    return int64_t(st.st_size);
+}
+
+bool DosCommit(int handle) {
+    Handle* h = Lookup(handle);
+    if (!h) return false;
+    if (fsync(h->fd) != 0 && errno != EINVAL) return Fail(DosErrorDiskFull);
+    LastError = 0;
+    return true;
 }
 
 bool DosClose(int handle) {
@@ -370,7 +475,27 @@ bool DosClose(int handle) {
 
 bool DosRename(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
+    // Through a symbolic link: the file it leads to is the one replaced.
+    struct stat link;
+    if (lstat(to.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* real = realpath(to.c_str(), nullptr);
+        if (real) {
+            to = real;
+            std::free(real);
+        }
+    }
+    // A shared file stays shared.
+    struct stat old;
+    if (stat(to.c_str(), &old) == 0) KeepRights(from, old);
     if (rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
+    // The new name must survive a power cut as well as the new contents did.
+    size_t slash = to.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
     LastError = 0;
     BackendFileSettled(from);
     BackendFileSettled(to);
@@ -383,6 +508,25 @@ bool DosDelete(const std::string& path) {
     LastError = 0;
     BackendFileSettled(host);
     return true;
+}
+
+std::vector<std::string> DosFindFiles(const std::string& pattern) {
+    std::vector<std::string> names;
+    size_t slash = pattern.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+    std::u32string want, have;
+    if (!FoldName(CodePageToUtf8(pattern.substr(dir.size())), want)) return names;
+    std::string hostDir = dir.empty() ? "." : HostPath(dir);
+    DIR* d = opendir(hostDir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string name;
+        if (!FoldName(e->d_name, have) || !WildcardMatch(want, have) || !Utf8ToCodePage(e->d_name, name)) continue;
+        struct stat st;
+        if (lstat((hostDir + "/" + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    closedir(d);
+    return names;
 }
 
 std::string DosProgramPath() { return BackendProgramPath(); }

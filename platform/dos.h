@@ -7,11 +7,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // DOS error codes the program looks at.
 constexpr uint16_t DosErrorFileNotFound = 2;
 constexpr uint16_t DosErrorPathNotFound = 3;
 constexpr uint16_t DosErrorAccessDenied = 5;
+constexpr uint16_t DosErrorFileExists = 80;     // a create-new of a name that is taken
 constexpr uint16_t DosErrorDiskFull = 101;      // the run time's "disk write error"
 constexpr uint16_t DosErrorSharing = 162;       // a file locked by another station
 
@@ -20,21 +22,41 @@ uint16_t DosLastError();
 
 // Opens an existing file: mode 0 read, 1 write, 2 read and write. Readers share; a write
 // or read-write open excludes every other process (error 162 while another holds it).
-// A process's own opens never conflict with each other. Returns a handle, or -1.
+// A process's own opens never conflict with each other. Only a regular file opens, and
+// an open never waits: a pipe, a device or a directory is refused as access denied.
+// Returns a handle, or -1.
 int DosOpen(const std::string& path, uint8_t mode);
 // Creates or truncates a file for writing (exclusive as mode 1). Returns a handle, or -1.
 int DosCreate(const std::string& path);
+// Function 5Bh: creates a file only when no file of that name exists (error 80 when one
+// does), so that it never empties what another station wrote. Exclusive as mode 1.
+int DosCreateNew(const std::string& path);
+// Function 5Ah: creates a new file, exclusive as mode 1, named prefix followed by
+// characters that no other process of any station uses; path receives its full name.
+int DosCreateTemporary(const std::string& prefix, std::string& path);
 // Reads up to count bytes; returns the number read, or -1.
 int32_t DosRead(int handle, void* buffer, uint32_t count);
-// Writes count bytes; returns the number written (less than count on a full disk), or -1.
+// Writes count bytes in one call; returns the number written (less than count on a full
+// disk), or -1. A count of 0 makes the file end at the current position, cutting off what
+// lies behind it (or extending it).
 int32_t DosWrite(int handle, const void* buffer, uint32_t count);
-bool DosSeek(int handle, uint32_t position);
-int32_t DosFileSize(int handle);
+// Positions and sizes in bytes, 64 bits wide.
+bool DosSeek(int handle, uint64_t position);
+int64_t DosFileSize(int handle);
+// Function 68h: puts what was written on stable storage now; false when it was lost.
+bool DosCommit(int handle);
 // Flushes the file to stable storage before closing; false when a write was lost.
 bool DosClose(int handle);
-// Replaces target by source in one step (for files rewritten whole).
+// Replaces target by source in one step (for files rewritten whole; source may still be
+// open). Source first takes the permission bits of the file it replaces (and its owner
+// and group where that is allowed); a target that is a symbolic link is replaced where
+// the link leads; the directory is made durable afterwards.
 bool DosRename(const std::string& source, const std::string& target);
 bool DosDelete(const std::string& path);
+// Functions 4Eh and 4Fh: the names (code page) of the regular files in the directory of
+// pattern whose names match its last part, "*" any run of characters and "?" any one,
+// without regard to case.
+std::vector<std::string> DosFindFiles(const std::string& pattern);
 
 // The full path of the program's own file, and its directory with a trailing '/'.
 std::string DosProgramPath();

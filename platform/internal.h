@@ -81,6 +81,10 @@ void SpeakerStreamFill(SpeakerStream& stream, int16_t* out, uint32_t count, uint
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();
 
+// Every DOS open, read and write first waits this long (0: not at all), a slow share for
+// the stress tests.
+void PlatformSetFileDelay(uint32_t microseconds);
+
 // ---- shared emulation, between its own files ----
 // Marks the picture changed (display memory, colour registers, mode, pointer).
 void PlatformDisplayChanged();

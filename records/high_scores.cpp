@@ -43,26 +43,6 @@ uint8_t RowColours(int i) {
     return uint8_t(c);
 }
 
-// Reads the header, inserts the row and writes it back, all within one open, so a score
-// that another station entered meanwhile stays in the table.
-void StoreHighScore(const HighScoreEntry& entry) {
-    // A name that would reach outside the program's directory is refused by the open.
-    int handle = OpenRetrying(LevelSetName, 2);
-    if (handle < 0) return;
-    LevelSetHeader& header = CurrentLevelSetHeader;
-    int32_t got = DosRead(handle, &header, sizeof header);
-    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
-    if (got != int32_t(sizeof header) || !HasLevelSetSignature(header)) {
-        DosClose(handle);
-        return;
-    }
-    InsertHighScore(header.Scores, entry);
-    LevelSetHeader scrambled = header;
-    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&scrambled), sizeof scrambled);
-    if (DosSeek(handle, 0)) DosWrite(handle, &scrambled, sizeof scrambled);
-    DosClose(handle);
-}
-
 struct Walker {
     int16_t x, y;
     uint8_t dir;   // 0 left, 1 right, 2 up, 3 down
@@ -79,6 +59,30 @@ std::string HighScoreRowText(const HighScoreEntry& row) {
     return PadRight(FieldText(row.Name, ScoreNameLength), ScoreNameLength) + "  " +
            RightAligned(row.Score, 6) + "  " + RightAligned(row.LevelReached, 3) + "  " +
            PadRight(GetMessage(uint16_t(MsgValueNames + difficulty)), 10);
+}
+
+bool StoreHighScore(const HighScoreEntry& entry) {
+    // A name that would reach outside the program's directory is refused by the open.
+    int handle = OpenRetrying(LevelSetName, 2);
+    if (handle < 0) return false;
+    LevelSetHeader& header = CurrentLevelSetHeader;
+    int32_t got = DosRead(handle, &header, sizeof header);
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&header), sizeof header);
+    if (got != int32_t(sizeof header) || !HasLevelSetSignature(header)) {
+        // No table to enter the row into: nothing is written, and nothing is said.
+        DosClose(handle);
+        return true;
+    }
+    LevelSetHeader old = header;
+    InsertHighScore(header.Scores, entry);
+    LevelSetHeader scrambled = header;
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&scrambled), sizeof scrambled);
+    Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&old), sizeof old);
+    int32_t put = DosSeek(handle, 0) ? DosWrite(handle, &scrambled, sizeof scrambled) : -1;
+    // A write cut short would leave a table half old and half new: the old one goes back.
+    if (put > 0 && put < int32_t(sizeof scrambled) && DosSeek(handle, 0)) DosWrite(handle, &old, uint32_t(put));
+    bool closed = DosClose(handle);
+    return put == int32_t(sizeof scrambled) && closed;
 }
 
 void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
@@ -131,7 +135,9 @@ void EnterHighScore() {
         SetFieldText(entry.User, ScoreUserLength, UserName);
         entry.LevelReached = GameState.CurrentLevel;
         entry.Difficulty = GameState.Difficulty;
-        StoreHighScore(entry);
+        // A row that could not be stored (a read-only or full set) is not passed over
+        // in silence.
+        if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, 1);
     } else {
         DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
     }

@@ -12,9 +12,9 @@
 LevelRecord CurrentLevelRecord;
 LevelSetHeader CurrentLevelSetHeader;
 
-uint8_t LevelCountForSize(int32_t fileSize) {
-    if (fileSize < int32_t(LevelRecordSize)) return 0;
-    int32_t records = fileSize / LevelRecordSize - 1;
+uint8_t LevelCountForSize(int64_t fileSize) {
+    if (fileSize < int64_t(LevelRecordSize)) return 0;
+    int64_t records = fileSize / LevelRecordSize - 1;
     return uint8_t(records > 255 ? 255 : records);
 }
 

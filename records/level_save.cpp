@@ -37,22 +37,23 @@ void ReadHeaderOf(int handle) {
 // bytes of the level that went, or LevelRecordSize when the user chose not to overwrite.
 int32_t WriteIntoSlot(int handle, uint8_t n) {
     InitLevelSetHeader();
-    int32_t size = DosFileSize(handle);
+    // In 64 bits: the size of a huge file cut to 32 would put the empty slots over levels.
+    const int64_t size = DosFileSize(handle);
     if (size < 0) return -1;
-    const uint32_t pos = uint32_t(n) * LevelRecordSize;
-    if (pos > uint32_t(size) && DosSeek(handle, uint32_t(size))) {
+    const int64_t pos = int64_t(n) * LevelRecordSize;
+    if (pos > size && DosSeek(handle, uint64_t(size))) {
         LevelRecord empty;
         std::memset(&empty, 0, sizeof empty);
-        for (uint32_t k = 0; k < (pos - uint32_t(size)) / LevelRecordSize; ++k) DosWrite(handle, &empty, sizeof empty);
+        for (int64_t k = 0; k < (pos - size) / LevelRecordSize; ++k) DosWrite(handle, &empty, sizeof empty);
     }
     LevelRecord stored;
     std::memset(&stored, 0, sizeof stored);
-    int32_t got = DosSeek(handle, pos) ? DosRead(handle, &stored, sizeof stored) : -1;
+    int32_t got = DosSeek(handle, uint64_t(pos)) ? DosRead(handle, &stored, sizeof stored) : -1;
     if (got == int32_t(sizeof stored) && stored.Marker == LevelMarker && !MessageBox(DlgOverwriteLevel, 0))
         return LevelRecordSize;
     // A level whose seven tiles are all blank is stored as an empty slot.
     CurrentLevelRecord.Marker = HasOnlyBlankTiles(CurrentLevelRecord) ? 0 : LevelMarker;
-    int32_t put = DosSeek(handle, pos) ? DosWrite(handle, &CurrentLevelRecord, sizeof CurrentLevelRecord) : -1;
+    int32_t put = DosSeek(handle, uint64_t(pos)) ? DosWrite(handle, &CurrentLevelRecord, sizeof CurrentLevelRecord) : -1;
     // A second open of the same file: the process's own opens do not exclude each other.
     if (!WriteLevelSetHeader()) put = 0;
     return put;
@@ -67,11 +68,9 @@ void SaveLevelIntoSet(uint8_t n, const LevelRecord& level) {
         MessageBox(DlgLevelNotSaved, 1);
         return;
     }
-    int handle = OpenRetrying(LevelSetName, 2);
-    // Created only when it is not there: an existing set that cannot be opened for writing
-    // is never emptied by the create.
-    if (handle < 0 && IsPlainFileName(LevelSetName) && DosLastError() == DosErrorFileNotFound)
-        handle = CreateRetrying(LevelSetName);
+    // Created only when it is not there: an existing set that cannot be opened for writing,
+    // or one that another station has just made, is never emptied by the create.
+    int handle = OpenCreatingNew(LevelSetName, 2);
     if (handle < 0) {
         MessageBox(DlgLevelNotSaved, 1);
         return;

@@ -88,6 +88,6 @@ bool LoadLevel(uint8_t n);
 
 // The number of levels in a file of that many bytes (the header record not counted,
 // an incomplete last record not counted, at most 255).
-uint8_t LevelCountForSize(int32_t fileSize);
+uint8_t LevelCountForSize(int64_t fileSize);
 // Makes a level's grid and starts safe, as LoadLevel does after reading it.
 void SanitiseLevel(LevelRecord& level);

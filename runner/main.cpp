@@ -21,6 +21,7 @@ constexpr int StatusBadInput = 2, StatusFailure = 1;
 const char* const HelpText =
     "usage: bludiste-run --dir DIR --script FILE --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                    [--no-mouse] [--net-user NAME --net-id HEX8 [--supervisor] [--remote]]\n"
+    "                    [--slow-files US]\n"
     "\n"
     "Runs the game from the program directory DIR (its data files are read and written\n"
     "there) on a virtual clock, with the input of the script FILE.\n"
@@ -30,6 +31,8 @@ const char* const HelpText =
     "  --net-user, --net-id  a network connection: the login name and the 8 hex digit\n"
     "               object ID; --supervisor grants supervisor rights, --remote puts the\n"
     "               program directory on a network drive\n"
+    "  --slow-files every file open, read and write first waits US microseconds of real\n"
+    "               time (a slow share, for the stress tests; 0 to 1000000)\n"
     "\n"
     "Script: one command a line; \"#\" starts a comment line or, after a blank, ends a line\n"
     "(not in type):\n"
@@ -156,6 +159,7 @@ struct Options {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     bool noMouse = false;
     bool userGiven = false, idGiven = false;
+    int fileDelayUs = -1;
     HeadlessNetwork network;
 };
 
@@ -252,6 +256,16 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             supervisor = true;
         } else if (arg == "--remote") {
             remote = true;
+        } else if (arg == "--slow-files") {
+            std::string us;
+            if (o.fileDelayUs >= 0) { error = "--slow-files is given twice"; return false; }
+            if (!value(us)) return false;
+            int delay = 0;
+            if (us.size() > 7 || !ParseFixedNumber(us, 0, us.size(), 0, 1000000, delay)) {
+                error = "--slow-files wants microseconds from 0 to 1000000: " + us;
+                return false;
+            }
+            o.fileDelayUs = delay;
         } else {
             error = "unknown argument " + arg;
             return false;
@@ -317,6 +331,7 @@ int main(int argc, char** argv) {
         HeadlessSetWallClock(options.year, options.month, options.day, options.hour,
                              options.minute, options.second);
     HeadlessSetMousePresent(!options.noMouse);
+    if (options.fileDelayUs > 0) HeadlessSetFileDelay(uint32_t(options.fileDelayUs));
     HeadlessSetNetwork(options.network);
     HeadlessSetTimeHook(DeliverDue);
     HeadlessSetIdleHook(OnIdle);

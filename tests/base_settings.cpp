@@ -1,11 +1,16 @@
 // The settings file: reading with the range fixes, and a write that never leaves the
-// file worse than it was.
+// file worse than it was, keeps its rights, goes through a link, works in a directory that
+// takes no new files and clears away what a killed save left.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "base/texts.h"
 #include "shell/program.h"
@@ -68,16 +73,95 @@ TEST_F(SettingsFile, WriteReplacesTheFileWithTheSixBytes) {
     EXPECT_EQ(files, 1);
 }
 
-TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
-    const std::string old("\x02\x00\x32\x01\x01\x00", 6);
-    WriteFileBytes(Path(), old);
-    // The new contents cannot be put beside the old file: that name is taken by a directory.
-    std::filesystem::create_directory(ProgramDir + "NASTAV.$$$");
-    for (int i = 0; i < 6; ++i) Settings[i] = 5;
-    EXPECT_FALSE(WriteSettings());
-    EXPECT_EQ(ReadFileBytes(Path()), old);
+namespace fs = std::filesystem;
 
-    // A directory that does not exist: nothing can be created at all.
+const std::string OldBytes("\x02\x00\x32\x01\x01\x00", 6), NewBytes("\x05\x01\x14\x03\x00\x01", 6);
+
+void SetNew() {
+    for (int i = 0; i < 6; ++i) Settings[i] = uint8_t(NewBytes[size_t(i)]);
+}
+
+// The regular files of dir (links not counted).
+int FileCount(const std::string& dir) {
+    int files = 0;
+    for (auto& e : fs::directory_iterator(dir)) files += e.is_regular_file() && !e.is_symlink();
+    return files;
+}
+
+TEST_F(SettingsFile, TheSavedFileKeepsItsRightsAndItsLink) {
+    for (mode_t mode : {0664, 0600, 0644}) {
+        WriteFileBytes(Path(), OldBytes);
+        chmod(Path().c_str(), mode);
+        SetNew();
+        ASSERT_TRUE(WriteSettings());
+        EXPECT_EQ(ReadFileBytes(Path()), NewBytes);
+        EXPECT_EQ(fs::status(Path()).permissions(), fs::perms(mode)) << std::oct << mode;
+    }
+    // A settings file that is a link to a shared one: the shared one gets the bytes.
+    fs::remove(Path());
+    fs::create_directory(ProgramDir + "spolecne");
+    WriteFileBytes(ProgramDir + "spolecne/nastav", OldBytes);
+    fs::create_symlink("spolecne/nastav", Path());
+    SetNew();
+    ASSERT_TRUE(WriteSettings());
+    EXPECT_TRUE(fs::is_symlink(Path()));
+    EXPECT_EQ(ReadFileBytes(ProgramDir + "spolecne/nastav"), NewBytes);
+    EXPECT_EQ(FileCount(ProgramDir), 0) << "nothing beside the link";
+}
+
+TEST_F(SettingsFile, ADirectoryThatTakesNoNewFileStillSavesInPlace) {
+    // As a user the permission bits bind: a directory he may not write into, a settings
+    // file he may write (longer than six bytes, so that the tail must go), and then one he
+    // may not write either.
+    struct Case { mode_t file; bool saved; } cases[] = {{0666, true}, {0444, false}};
+    for (const Case& c : cases) {
+        WriteFileBytes(Path(), OldBytes + "zz");
+        GiveToOrdinaryUser(ProgramDir);
+        chmod(Path().c_str(), c.file);
+        chmod(ProgramDir.c_str(), 0555);
+        SetNew();
+        int status = RunAsOrdinaryUser([] { return WriteSettings() ? 0 : 1; });
+        chmod(ProgramDir.c_str(), 0755);
+        EXPECT_EQ(status, c.saved ? 0 : 1) << std::oct << c.file;
+        EXPECT_EQ(ReadFileBytes(Path()), c.saved ? NewBytes : OldBytes + "zz") << std::oct << c.file;
+        EXPECT_EQ(fs::status(Path()).permissions(), fs::perms(c.file));
+        EXPECT_EQ(FileCount(ProgramDir), 1);
+    }
+}
+
+TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
+    // No file can be made and there is none to write over: a directory that does not exist.
     ProgramDir = ProgramDir + "gone/";
+    SetNew();
     EXPECT_FALSE(WriteSettings());
+}
+
+TEST_F(SettingsFile, LeftoversOfAKilledSaveGoAtTheNextOne) {
+    WriteFileBytes(Path(), OldBytes);
+    // One left by a run that was killed while it wrote, one that another station is
+    // writing now (it holds it open), and a file that only looks alike.
+    WriteFileBytes(ProgramDir + "NASTAV.CFG.$0badf00d-1f-0", "\x01");
+    WriteFileBytes(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0", "\x02");
+    WriteFileBytes(ProgramDir + "NASTAV.CFX", "x");
+    int pipes[2][2];
+    ASSERT_EQ(pipe(pipes[0]), 0);
+    ASSERT_EQ(pipe(pipes[1]), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        int h = DosOpen(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0", 1);
+        char c = h >= 0 ? 'y' : 'n';
+        if (write(pipes[0][1], &c, 1) != 1 || read(pipes[1][0], &c, 1) != 1) _exit(1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pipes[0][0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    SetNew();
+    EXPECT_TRUE(WriteSettings());
+    EXPECT_EQ(write(pipes[1][1], "x", 1), 1);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(ReadFileBytes(Path()), NewBytes);
+    EXPECT_FALSE(FileExists(ProgramDir + "NASTAV.CFG.$0badf00d-1f-0"));
+    EXPECT_TRUE(FileExists(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0"));
+    EXPECT_TRUE(FileExists(ProgramDir + "NASTAV.CFX"));
 }

@@ -70,10 +70,9 @@ TEST(UsageLogStations, SixteenStationsAppendToAnExistingLog) {
     ExpectEveryRecord(log, 3);
 }
 
-// Disabled: fails about one run in eight. Stations that all find no log create it at
-// once, and a create empties what another has just appended; the append's create must
-// not truncate a log that appeared meanwhile (left to the hardening of the file writers).
-TEST(UsageLogStations, DISABLED_SixteenStationsStartWithoutALog) {
+// Stations that all find no log create it at once: the create only makes a log that is not
+// there, so none empties what another has just appended.
+TEST(UsageLogStations, SixteenStationsStartWithoutALog) {
     std::string dir = MakeGameDirCopy();
     RunStations(dir);
     ExpectEveryRecord(ReadFileBytes(dir + "PROVOZ.LOG"), 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,8 +121,8 @@ TEST(UsageLogViewer, PagesALongLog) {
 
 TEST(UsageLogViewer, AShortLogStaysAtTheTop) {
     DescrambleTexts();
-    // Four records and half of a fifth; the run's own start record follows the half one,
-    // so the log ends in the middle of a record.
+    // Four records and half of a fifth; the run's own start record is written over the half
+    // one, on the boundary of the fifth.
     std::string dir = MakeGameDirCopy();
     WriteFileBytes(dir + "PROVOZ.LOG", LogBytes(5).substr(0, 4 * UsageLogRecordSize + 30));
     std::string keys;
@@ -129,9 +131,29 @@ TEST(UsageLogViewer, AShortLogStaysAtTheTop) {
     RunResult run = RunLimited(dir, MakeScratchDir(), OpenViewer + keys + "key Escape\nwait 2000\n", 120, Supervisor);
     ASSERT_EQ(run.status, 3) << run.log;
     for (const char* key : {"End", "PgUp", "PgDn", "Down", "Home"}) {
-        std::vector<int> rows = Page(ReadShotIndices(run, key), 5);
+        std::vector<int> rows = Page(ReadShotIndices(run, key), 100);
         std::vector<int> expected = Records(1, 4);
-        expected[4] = -1;   // the run's start, shifted by the cut record: not a whole record
+        expected[4] = 100;   // the run's own start
         EXPECT_EQ(rows, expected) << key;
     }
+}
+
+TEST(UsageLogViewer, TheLastPageOfALogPastFourGigabytes) {
+    // A sparse log: records 1 to 18 of the pattern stand at its end, behind empty space.
+    DescrambleTexts();
+    std::string dir = MakeGameDirCopy();
+    const uint64_t before = (uint64_t(1) << 32) / UsageLogRecordSize + 1000;
+    {
+        std::ofstream log(dir + "PROVOZ.LOG", std::ios::binary);
+        log.seekp(std::streamoff(before * UsageLogRecordSize));
+        log << LogBytes(18);
+    }
+    RunResult run = RunLimited(dir, MakeScratchDir(), OpenViewer + "key End\nwait 300\nshot end\nkey Escape\nwait 2000\n",
+                               120, Supervisor);
+    ASSERT_EQ(run.status, 3) << run.log;
+    // The run's own start follows them.
+    std::vector<int> expected = Records(1, 18);
+    expected[18] = 100;
+    EXPECT_EQ(Page(ReadShotIndices(run, "end"), 100), expected);
+    std::filesystem::remove(dir + "PROVOZ.LOG");
 }

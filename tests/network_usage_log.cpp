@@ -1,8 +1,12 @@
 // The usage log: one scrambled record per start and end of a run on a network drive,
-// nothing elsewhere; and a whole run from a network drive through the runner.
+// nothing elsewhere; appends that stay on the record boundaries through torn tails, full
+// disks and huge logs; and a whole run from a network drive through the runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,16 @@
 #include "tests/test_support.h"
 
 namespace {
+
+// size bytes of the file at offset.
+std::string ReadFileTail(const std::string& path, uint64_t offset, size_t size) {
+    std::string bytes(size, '\0');
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::string();
+    if (fseeko(f, off_t(offset), SEEK_SET) != 0 || std::fread(bytes.data(), 1, size, f) != size) bytes.clear();
+    std::fclose(f);
+    return bytes;
+}
 
 UsageLogRecord RecordAt(const std::string& log, size_t i) {
     UsageLogRecord r{};
@@ -51,6 +65,74 @@ TEST(UsageLog, AppendsOneRecordPerEventOnANetworkDriveOnly) {
         // Bytes after each string are zero.
         for (size_t b = 1 + cases[i].user.size(); b < sizeof r.User; ++b) EXPECT_EQ(r.User[b], 0);
     }
+    OnNetworkDrive = false;
+}
+
+TEST(UsageLog, AppendsStayOnTheRecordBoundaries) {
+    DescrambleTexts();
+    ProgramDir = MakeScratchDir();
+    OnNetworkDrive = true;
+    UserName = "novak";
+    const std::string log = ProgramDir + "PROVOZ.LOG";
+    const size_t R = UsageLogRecordSize;
+
+    // A tail torn by a crash is written over by the next record.
+    LogEvent(1);
+    LogEvent(2);
+    std::string bytes = ReadFileBytes(log);
+    WriteFileBytes(log, bytes + std::string(30, '\x77'));
+    LogEvent(1);
+    bytes = ReadFileBytes(log);
+    ASSERT_EQ(bytes.size(), 3 * R);
+    EXPECT_EQ(RecordAt(bytes, 2).Event, 1);
+    EXPECT_EQ(FieldText(RecordAt(bytes, 2).User, 47), "novak");
+
+    // A full disk lets only part of a record through: that part is cut off again, and once
+    // there is room the next record lands on its boundary.
+    for (uint64_t room : {0, 1, 40, 68}) {
+        int status = RunWithFileSizeLimit(3 * R + room, [] {
+            LogEvent(2);
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ReadFileBytes(log).size(), 3 * R) << room << " bytes of room";
+    }
+    LogEvent(2);
+    bytes = ReadFileBytes(log);
+    ASSERT_EQ(bytes.size(), 4 * R);
+    EXPECT_EQ(RecordAt(bytes, 3).Event, 2);
+    OnNetworkDrive = false;
+}
+
+TEST(UsageLog, AHugeLogGrowsAtItsEndAndStopsAtTheLimit) {
+    // Sparse files: only the written records take room on the disk.
+    DescrambleTexts();
+    ProgramDir = MakeScratchDir();
+    OnNetworkDrive = true;
+    UserName = "novak";
+    const std::string log = ProgramDir + "PROVOZ.LOG";
+    const int64_t R = UsageLogRecordSize;
+    struct Case { int64_t records; int64_t grown; } cases[] = {
+        {(int64_t(1) << 31) / R + 10, 1},      // past 2 GiB: still at the end
+        {(int64_t(1) << 32) / R + 10, 1},      // past 4 GiB
+        {UsageLogMaxRecords - 1, 1},           // the last record the viewer can count
+        {UsageLogMaxRecords, 0},               // full: nothing more
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(log, "");
+        std::filesystem::resize_file(log, uint64_t(c.records * R));
+        LogEvent(1);
+        EXPECT_EQ(int64_t(std::filesystem::file_size(log)), (c.records + c.grown) * R) << c.records;
+        if (c.grown) {
+            std::string tail = ReadFileTail(log, uint64_t(c.records * R), size_t(R));
+            EXPECT_EQ(RecordAt(tail, 0).Event, 1) << c.records;
+        }
+        // Nothing was written anywhere else: the file holds no more data than one record.
+        struct stat st;
+        ASSERT_EQ(stat(log.c_str(), &st), 0);
+        EXPECT_LE(int64_t(st.st_blocks) * 512, c.grown ? 8192 : 0) << c.records;
+    }
+    std::filesystem::remove(log);
     OnNetworkDrive = false;
 }
 

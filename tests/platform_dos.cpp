@@ -1,11 +1,14 @@
 // DOS files on the host: sharing between processes, a process's own nested opens,
-// case-blind and code-page names, errors, and function 09h output.
+// case-blind and code-page names, errors, files that are no regular files, new and
+// temporary files, 64-bit positions, renames, finding files, and function 09h output.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,12 +238,140 @@ TEST(DosFiles, ErrorsAreDosCodes) {
         EXPECT_EQ(DosLastError(), DosErrorAccessDenied);
     }
     // A full disk: the write comes back short.
-    int h = DosOpen("/dev/full", 1);
-    ASSERT_GE(h, 0);
-    EXPECT_LT(DosWrite(h, "abcd", 4), 4);
-    EXPECT_EQ(DosLastError(), DosErrorDiskFull);
-    DosClose(h);
+    std::string full = MakeFile("PLNY.DAT", "");
+    int status = RunWithFileSizeLimit(2, [&] {
+        int h = DosOpen(full, 1);
+        if (h < 0) return 1;
+        if (DosWrite(h, "abcd", 4) != 2 || DosLastError() != DosErrorDiskFull) return 2;
+        DosClose(h);
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(DosRead(12345, nullptr, 0), -1);
+}
+
+TEST(DosFiles, OnlyRegularFilesOpenAndNothingWaits) {
+    // A pipe nobody writes into (an open for reading would wait for a writer, one for
+    // writing for a reader), devices, a directory, and links to them: each is refused at
+    // once as a file that cannot be opened. The work runs in a child with an alarm, so a
+    // blocking open fails the test instead of hanging it.
+    std::string dir = MakeScratchDir();
+    ASSERT_EQ(mkfifo((dir + "ROURA.BLD").c_str(), 0666), 0);
+    std::filesystem::create_directory(dir + "ADRESAR.CFG");
+    std::filesystem::create_symlink(dir + "ROURA.BLD", dir + "ODKAZ.BLD");
+    std::filesystem::create_symlink("/dev/zero", dir + "NULY.OBR");
+    const std::string paths[] = {dir + "ROURA.BLD", dir + "ODKAZ.BLD", dir + "NULY.OBR", "/dev/null",
+                                 dir + "ADRESAR.CFG"};
+    GiveToOrdinaryUser(dir);
+    int status = RunAsOrdinaryUser([&] {
+        alarm(20);
+        int bad = 0;
+        for (const std::string& path : paths) {
+            // Modes 0 to 2, then a create and a create-new (which finds the name taken).
+            for (int mode = 0; mode < 5; ++mode) {
+                int h = mode < 3 ? DosOpen(path, uint8_t(mode)) : mode == 3 ? DosCreate(path) : DosCreateNew(path);
+                uint16_t expected = mode == 4 ? DosErrorFileExists : DosErrorAccessDenied;
+                if (h >= 0 || DosLastError() != expected) ++bad;
+                if (h >= 0) DosClose(h);
+            }
+        }
+        return bad;
+    });
+    EXPECT_EQ(status, 0) << "opens that succeeded or failed wrongly (-1: one of them hung)";
+    EXPECT_TRUE(std::filesystem::is_fifo(dir + "ROURA.BLD"));
+}
+
+TEST(DosFiles, CreateNewOnlyWhenAbsent) {
+    std::string dir = MakeScratchDir();
+    int h = DosCreateNew(dir + "PROVOZ.LOG");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(DosWrite(h, "prvni", 5), 5);
+    // Held by its creator, like any write open: another station waits.
+    EXPECT_FALSE(OtherCanOpen(dir + "PROVOZ.LOG", 1));
+    EXPECT_TRUE(DosClose(h));
+    EXPECT_EQ(DosCreateNew(dir + "provoz.log"), -1);
+    EXPECT_EQ(DosLastError(), DosErrorFileExists);
+    EXPECT_EQ(ReadFileBytes(dir + "PROVOZ.LOG"), "prvni");
+}
+
+TEST(DosFiles, TemporaryNamesAreTheProcesssOwn) {
+    std::string dir = MakeScratchDir();
+    std::set<std::string> names;
+    std::string path;
+    for (int i = 0; i < 3; ++i) {
+        int h = DosCreateTemporary(dir + "NASTAV.CFG.$", path);
+        ASSERT_GE(h, 0);
+        EXPECT_EQ(path.rfind(dir + "NASTAV.CFG.$", 0), 0u) << path;
+        EXPECT_FALSE(OtherCanOpen(path, 0)) << "held while it is written";
+        names.insert(path);
+        DosClose(h);
+    }
+    // Another process never makes one of this process's names.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string other;
+        int h = DosCreateTemporary(dir + "NASTAV.CFG.$", other);
+        if (h >= 0 && write(pipeEnds[1], other.data(), other.size()) != ssize_t(other.size())) _exit(1);
+        _exit(h >= 0 ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    char buffer[512];
+    ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(n, 0);
+    names.insert(std::string(buffer, size_t(n)));
+    EXPECT_EQ(names.size(), 4u);
+}
+
+TEST(DosFiles, AnEmptyWriteEndsTheFileWhereItStands) {
+    std::string path = MakeFile("ZKRAT.DAT", "0123456789");
+    int h = DosOpen(path, 2);
+    ASSERT_GE(h, 0);
+    EXPECT_TRUE(DosSeek(h, 4));
+    EXPECT_EQ(DosWrite(h, nullptr, 0), 0);
+    EXPECT_EQ(DosFileSize(h), 4);
+    EXPECT_TRUE(DosSeek(h, 6));
+    EXPECT_EQ(DosWrite(h, nullptr, 0), 0);
+    EXPECT_TRUE(DosClose(h));
+    EXPECT_EQ(ReadFileBytes(path), std::string("0123\0\0", 6));
+}
+
+TEST(DosFiles, PositionsAndSizesPastFourGigabytes) {
+    // A sparse file: nothing but the last bytes takes room on the disk.
+    std::string path = MakeFile("VELKY.LOG", "");
+    const uint64_t far = (uint64_t(1) << 32) + 1000;
+    int h = DosOpen(path, 2);
+    ASSERT_GE(h, 0);
+    ASSERT_TRUE(DosSeek(h, far));
+    ASSERT_EQ(DosWrite(h, "konec", 5), 5);
+    EXPECT_EQ(DosFileSize(h), int64_t(far + 5));
+    ASSERT_TRUE(DosSeek(h, far + 2));
+    char b[3] = {};
+    EXPECT_EQ(DosRead(h, b, 3), 3);
+    EXPECT_EQ(std::string(b, 3), "nec");
+    EXPECT_TRUE(DosClose(h));
+    std::filesystem::remove(path);
+}
+
+TEST(DosFiles, FindFilesMatchesWildcardsWithoutRegardToCase) {
+    std::string dir = MakeScratchDir();
+    for (const char* name : {"NASTAV.CFG", "nastav.cfg.$a-1", "NASTAV.CFG.$b-2", "NASTAV.CFGX", "HRY.SAV"})
+        WriteFileBytes(dir + name, "x");
+    std::filesystem::create_directory(dir + "NASTAV.CFG.$adresar");
+    struct Case { std::string pattern; std::set<std::string> found; } cases[] = {
+        {"NASTAV.CFG.$*", {"nastav.cfg.$a-1", "NASTAV.CFG.$b-2"}},
+        {"*.sav", {"HRY.SAV"}},
+        {"NASTAV.CF?", {"NASTAV.CFG"}},
+        {"ZADNY*", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found = DosFindFiles(dir + c.pattern);
+        EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.found) << c.pattern;
+    }
 }
 
 TEST(DosFiles, RenameReplacesAndDeleteRemoves) {
@@ -252,6 +383,34 @@ TEST(DosFiles, RenameReplacesAndDeleteRemoves) {
     EXPECT_FALSE(FileExists(dir + "NOVY.$$$"));
     EXPECT_TRUE(DosDelete(dir + "stary.bld"));
     EXPECT_FALSE(FileExists(dir + "STARY.BLD"));
+}
+
+TEST(DosFiles, RenameKeepsTheReplacedFilesRightsAndFollowsALink) {
+    namespace fs = std::filesystem;
+    struct Case { mode_t old; } cases[] = {{0664}, {0600}, {0640}, {0666}};
+    for (const Case& c : cases) {
+        std::string dir = MakeScratchDir();
+        WriteFileBytes(dir + "NASTAV.CFG", "stare");
+        chmod((dir + "NASTAV.CFG").c_str(), c.old);
+        WriteFileBytes(dir + "novy", "nove");
+        chmod((dir + "novy").c_str(), 0600);
+        EXPECT_TRUE(DosRename(dir + "novy", dir + "nastav.cfg"));
+        struct stat st;
+        ASSERT_EQ(stat((dir + "NASTAV.CFG").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.old);
+        EXPECT_EQ(ReadFileBytes(dir + "NASTAV.CFG"), "nove");
+    }
+    // A link is written through: it stays a link, and the file it leads to is replaced.
+    std::string dir = MakeScratchDir();
+    fs::create_directory(dir + "sdilene");
+    WriteFileBytes(dir + "sdilene/nastaveni", "stare");
+    chmod((dir + "sdilene/nastaveni").c_str(), 0664);
+    fs::create_symlink("sdilene/nastaveni", dir + "NASTAV.CFG");
+    WriteFileBytes(dir + "novy", "nove");
+    EXPECT_TRUE(DosRename(dir + "novy", dir + "NASTAV.CFG"));
+    EXPECT_TRUE(fs::is_symlink(dir + "NASTAV.CFG"));
+    EXPECT_EQ(ReadFileBytes(dir + "sdilene/nastaveni"), "nove");
+    EXPECT_EQ(fs::status(dir + "sdilene/nastaveni").permissions(), fs::perms(0664));
 }
 
 TEST(DosServices, ProgramDirDriveAndPrinting) {

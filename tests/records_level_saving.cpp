@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST_F(LevelSaving, ALevelBeyondTheEndFillsTheGapWithEmptySlots) {
         EXPECT_TRUE(ReadLevelSetHeader()) << c.what;
         EXPECT_EQ(GameState.LevelCount, c.records - 1) << c.what;
     }
+}
+
+TEST_F(LevelSaving, ASetPastFourGigabytesKeepsItsLevels) {
+    // Seven levels, then a sparse stretch to 5000 bytes past 4 GiB: level 7 is written over
+    // in its slot, and nothing lands on the levels before it.
+    std::string bytes = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(7));
+    WriteFileBytes(Path(), bytes);
+    const uint64_t size = (uint64_t(1) << 32) + 5000;
+    std::filesystem::resize_file(Path(), size);
+    const LevelRecord saved = DistinctLevel(50);
+    Save(saved, 7, {WordEnter});
+    EXPECT_EQ(std::filesystem::file_size(Path()), size);
+    std::string after(8 * LevelRecordSize, '\0');
+    std::ifstream(Path(), std::ios::binary).read(after.data(), std::streamsize(after.size()));
+    EXPECT_TRUE(after.compare(LevelRecordSize, 6 * LevelRecordSize, bytes, LevelRecordSize, 6 * LevelRecordSize) == 0);
+    EXPECT_TRUE(after.substr(7 * LevelRecordSize) == RecordBytes(&saved));
+    std::filesystem::remove(Path());
 }
 
 TEST_F(LevelSaving, BlankTilesAreStoredAsAnEmptySlot) {

@@ -210,9 +210,9 @@ TEST(LevelSetHeader, MissingFileLeavesTheHeaderAsItWas) {
 }
 
 TEST(LevelSetHeader, LevelCountOfHugeFilesStopsAt255) {
-    struct Case { int32_t size; uint8_t count; } cases[] = {
+    struct Case { int64_t size; uint8_t count; } cases[] = {
         {-1, 0}, {0, 0}, {2515, 0}, {2516, 0}, {2 * 2516 - 1, 0}, {2 * 2516, 1},
-        {256 * 2516, 255}, {300 * 2516 + 17, 255},
+        {256 * 2516, 255}, {300 * 2516 + 17, 255}, {int64_t(1) << 32, 255}, {(int64_t(1) << 32) + 2516, 255},
     };
     for (const Case& k : cases) EXPECT_EQ(LevelCountForSize(k.size), k.count) << k.size;
 }

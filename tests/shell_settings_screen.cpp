@@ -101,16 +101,16 @@ TEST(SettingsScreen, OnANetworkDriveOnlyASupervisorIsAskedToSave) {
 
 TEST(SettingsScreen, ASaveThatFailsGivesTheNoticeAndKeepsTheSettings) {
     std::string dir = MakeGameDirCopy();
-    WriteFileBytes(SettingsPath(dir), Defaults);
-    // The new file cannot be made beside the old one: a directory holds its name.
-    std::filesystem::create_directory(dir + "NASTAV.$$$");
+    // A directory where the settings file belongs: nothing can be renamed over it nor
+    // written into it (root's rights do not help), and it is read as no file at all.
+    std::filesystem::create_directory(SettingsPath(dir));
     RunResult run = RunLimited(dir, MakeScratchDir(),
                                ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nwait 400\n"
                                             "key Enter\nwait 800\nkey Enter\nwait 800\nshot notice\nkey Enter\n"
                                             "wait 2500\nkey n\nwait 2500\nshot later\n");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "notice"), DlgSettingsNotSaved));
-    EXPECT_EQ(ReadFileBytes(SettingsPath(dir)), Defaults);
+    EXPECT_TRUE(std::filesystem::is_directory(SettingsPath(dir))) << "what was there stays";
     EXPECT_TRUE(SpeedKnobAt(ReadShotIndices(run, "later"), 2)) << "the new settings stay in force";
 }
 

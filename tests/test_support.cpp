@@ -3,11 +3,15 @@
 
 #include "tests/data_files_support.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -88,4 +92,40 @@ std::vector<std::string> ReadScreenText(const RunResult& run) {
 std::vector<uint8_t> ReadShotIndices(const RunResult& run, const std::string& name) {
     std::string bytes = ReadFileBytes(run.out + name + ".idx");
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+namespace {
+constexpr uid_t Nobody = 65534;
+
+int RunInChild(const std::function<bool()>& prepare, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(prepare() ? body() : 126);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+int RunAsOrdinaryUser(const std::function<int()>& body) {
+    return RunInChild([] {
+        if (geteuid() != 0) return true;
+        return setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0;
+    }, body);
+}
+
+void GiveToOrdinaryUser(const std::string& dir) {
+    if (geteuid() != 0) return;
+    std::error_code ec;
+    if (chown(dir.c_str(), Nobody, Nobody) != 0) return;
+    for (auto& e : fs::recursive_directory_iterator(dir, ec))
+        if (lchown(e.path().c_str(), Nobody, Nobody) != 0) return;
+}
+
+int RunWithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
+    return RunInChild([limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{rlim_t(limit), rlim_t(limit)};
+        return setrlimit(RLIMIT_FSIZE, &r) == 0;
+    }, body);
 }

@@ -2,6 +2,7 @@
 // running the automation runner on a script, reading its outputs.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ RunResult RunScript(const std::string& dir, const std::string& script,
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// Runs body in a child process as an ordinary user (nobody when the tests run as root, so
+// that permission bits bind); the child's exit status, or -1 when it did not exit.
+int RunAsOrdinaryUser(const std::function<int()>& body);
+// Gives dir and everything in it to the user RunAsOrdinaryUser runs as.
+void GiveToOrdinaryUser(const std::string& dir);
+// Runs body in a child process with a file-size limit of limit bytes (writes beyond it
+// come back short, as on a full disk); the child's exit status, or -1.
+int RunWithFileSizeLimit(uint64_t limit, const std::function<int()>& body);
+
 // The rows of screen.txt.
 std::vector<std::string> ReadScreenText(const RunResult& run);
 // A shot's 640 x 480 colour indices.

@@ -9,7 +9,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
 for group in "$@"; do
   case "$group" in
     play) ;;
-    test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3) ;;
+    test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
+                    clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
     *) echo "usage: $0 [play|test|web|browser]..." >&2; exit 2 ;;

@@ -110,6 +110,7 @@ void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, in
 }
 
 void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
+void HeadlessSetFileDelay(uint32_t microseconds) { PlatformSetFileDelay(microseconds); }
 void HeadlessSetNetwork(const HeadlessNetwork& network) { Network = network; }
 
 void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {

@@ -19,6 +19,8 @@ void HeadlessSetProgramPath(const std::string& path);     // the "executable" in
 // The wall clock reads this at the moment it is set, and runs on with virtual time.
 void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, int second);
 void HeadlessSetMousePresent(bool present);
+// Every file open, read and write waits this long in real time first: a slow share.
+void HeadlessSetFileDelay(uint32_t microseconds);
 void HeadlessSetNetwork(const HeadlessNetwork& network);
 // Called whenever virtual time has advanced, with the time now (microseconds since
 // start): the runner delivers what is due and returns the time of its next event
