@@ -3,7 +3,9 @@
 // path, date and time, the remote-drive test and function 09h.
 #include "platform/dos.h"
 #include "platform/codepage.h"
+#include "platform/host_text.h"
 #include "platform/internal.h"
+#include "host_texts.h"
 
 #include <cerrno>
 #include <cstring>
@@ -416,4 +418,11 @@ void DosPrintString(const std::string& text) {
         else AppendUtf8(out, CodePageToUnicode(c));
     }
     BackendPrintText(out);
+}
+
+void DosReportMissingFile(const std::string& path) {
+    std::string host = HostPath(path);
+    size_t slash = host.rfind('/');
+    std::string dir = slash == std::string::npos ? "./" : host.substr(0, slash + 1);
+    HostSay(FillText(HostMissingFile, {{"file", host.substr(dir.size())}, {"dir", dir}}));
 }

@@ -5,8 +5,9 @@
 # (default: game-data-files.txt of the build the game is in). It copies the game and
 # exactly those files (the game writes its files beside itself; settings or saved games
 # lying in the build stay out), starts Xvfb, and cleans up at exit.
-# start_game runs the game with its output in $work/stdout and $work/stderr and finds its
-# window; press sends one key to it; cpu_ticks reads the game's user + system time.
+# start_game [ARG...] runs the game (with the arguments) with its output in $work/stdout
+# and $work/stderr and finds its window; press sends one key to it; cpu_ticks reads the
+# game's user + system time.
 
 declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
@@ -47,7 +48,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
 start_game() {
-    (cd "$work/game" && exec "./$(basename "$game")") >"$work/stdout" 2>"$work/stderr" </dev/null &
+    (cd "$work/game" && exec "./$(basename "$game")" "$@") >"$work/stdout" 2>"$work/stderr" </dev/null &
     game_pid=$!
     window=""
     for _ in $(seq 300); do

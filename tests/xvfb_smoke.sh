@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The real game in a virtual X server, driven by real key events: "k" is pressed until the
 # game has gone (it ends each title screen, chooses the menu's last entry and ends the exit
-# animation); the game must end with status 0 and leave its exit banner and notice on the
-# terminal. A second run is ended in its first title screen by the host's close request
-# (the signal SDL turns into it) and must end the same way.
+# animation); the game must end with status 0, leave its exit banner and notice on the
+# terminal, and nothing on the standard error, however talkative the graphics libraries
+# are asked to be. A second run is ended in its first title screen by the host's close
+# request (the signal SDL turns into it) and must end the same way. A third run lacks a
+# data file: status 2, the notice of a missing file, and one line on the standard error
+# naming the file and the directory searched.
 # Where no X server can be started the test is skipped (status 77), not passed.
 # Usage: xvfb_smoke.sh GAME [DATA_LIST]   (the game binary, its data files beside it)
+# With BLUDISTE_SANITIZED=1 (a sanitizer build, whose reports must reach the standard
+# error) the libraries' messages are not expected to be kept away.
 set -u
 
 game="${1:?usage: xvfb_smoke.sh GAME [DATA_LIST]}"
@@ -18,10 +23,13 @@ skip() { echo "xvfb_smoke: skipped: $*"; exit 77; }
 # the end (some are unloaded before the leak check can name them); the game's own memory
 # is checked by the unit tests and the scripted runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The graphics libraries' loader reports what it does when asked to; none of it may reach
+# the player's terminal.
+export LIBGL_DEBUG=verbose MESA_DEBUG=1
 
-# The game has ended by itself with status 0 and left the banner and the notice as the
-# end of its output.
-check_end() {
+# The game has ended by itself with the status expected and left the banner and the
+# notice as the end of its output.
+check_end() {   # check_end WHAT STATUS
     local deadline=$((SECONDS + 10))
     while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
     if kill -0 "$game_pid" 2>/dev/null; then
@@ -30,7 +38,7 @@ check_end() {
     wait "$game_pid"
     local status=$?
     game_pid=""
-    [ "$status" -eq 0 ] || fail "$1: exit status $status; stderr: $(cat "$work/stderr")"
+    [ "$status" -eq "$2" ] || fail "$1: exit status $status, not $2; stderr: $(cat "$work/stderr")"
     # The final text screen is the end of the output: the banner (row 0), the notice (row 1).
     local plain rows banner
     plain="$(sed 's/\x1b\[[0-9;]*m//g' "$work/stdout")"
@@ -41,6 +49,11 @@ check_end() {
     [ -n "${notice// /}" ] || fail "$1: no exit notice; stdout: $plain"
 }
 
+quiet_stderr() {   # quiet_stderr WHAT
+    [ "${BLUDISTE_SANITIZED:-0}" = 1 ] && return 0
+    [ ! -s "$work/stderr" ] || fail "$1: the standard error is not empty: $(cat "$work/stderr")"
+}
+
 start_game
 # A screen drops the keys that come while it fades in, so "k" is pressed again and again;
 # the game takes about five seconds from its start to its end this way.
@@ -49,11 +62,25 @@ while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
     press k
     sleep 0.2
 done
-check_end "the menu's last entry"
+check_end "the menu's last entry" 0
+quiet_stderr "the menu's last entry"
+normal_notice="$notice"
 
 start_game
 kill -TERM "$game_pid"
-check_end "the window closed"
+check_end "the window closed" 0
+quiet_stderr "the window closed"
 
-echo "xvfb_smoke: ok: the game ended with status 0; notice: $notice"
+# Without its read-me the game opens no window: it ends at once.
+mv "$work/game/CTIMNE.TXT" "$work/readme.txt"
+(cd "$work/game" && exec "./$(basename "$game")") >"$work/stdout" 2>"$work/stderr" </dev/null &
+game_pid=$!
+check_end "a missing data file" 2
+[ "$notice" != "$normal_notice" ] || fail "a missing data file: the notice of a normal end: $notice"
+expected="Bludiště: chybí datový soubor CTIMNE.TXT (hledán v adresáři $work/game/)"
+[ "$(cat "$work/stderr")" = "$expected" ] ||
+    fail "a missing data file: the standard error is not the line naming it: $(cat "$work/stderr")"
+mv "$work/readme.txt" "$work/game/CTIMNE.TXT"
+
+echo "xvfb_smoke: ok: status 0 after a normal end ($normal_notice), 2 without a data file ($notice)"
 exit 0

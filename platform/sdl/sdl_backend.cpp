@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/codepage.h"
 #include "platform/host_keys.h"
+#include "platform/host_text.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -13,6 +14,8 @@
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
+
+#include "host_texts.h"
 
 namespace {
 
@@ -156,8 +159,7 @@ void BackendStart() {
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     // SDL turns SIGINT and SIGTERM into a window close: the run ends as from the menu.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Bludiště: no display to open a window on (%s)\n", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
     SDL_StartTextInput();
     SdlAudioOpen();

@@ -3,6 +3,8 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/observe.h"
 #include "platform/internal.h"
+#include "platform/host_text.h"
+#include "host_texts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,8 +64,7 @@ void OpenWindow() {
                               PictureWidth * factor, PictureHeight * factor,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!Window) {
-        SDL_Log("Bludiště: the window cannot be opened: %s", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
     SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -79,8 +80,7 @@ void OpenWindow() {
         Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!Renderer) {
-        SDL_Log("Bludiště: no renderer: %s", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
     Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 PictureWidth, PictureHeight);
