@@ -1,12 +1,14 @@
-// The game's entry point: the host backend around the program's own RunProgram. The
-// process ends with the status of the exit notice the program chose.
+// The game's entry point: the host side (command line, game directory) and the backend
+// around the program's own RunProgram. The process ends with the status of the exit
+// notice the program chose.
 #include "base/program_values.h"
 #include "platform/backend.h"
-#include "platform/host_text.h"
+#include "platform/game_host.h"
 #include "shell/program.h"
 
-int main() {
-    KeepLibrariesFromTerminal();
+int main(int argc, char** argv) {
+    int status = 0;
+    if (!StartGameHost(argc, argv, status)) return status;
     BackendStart();
     BackendSetCloseHandler(EndOnWindowClose);
     RunProgram();

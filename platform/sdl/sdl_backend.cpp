@@ -2,6 +2,7 @@
 // events turned into key words and pointer moves, and the host's time, path and identity.
 #include "platform/backend.h"
 #include "platform/codepage.h"
+#include "platform/game_host.h"
 #include "platform/host_keys.h"
 #include "platform/host_text.h"
 #include "platform/internal.h"
@@ -231,14 +232,8 @@ void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, i
     hundredths = int(ms / 10);
 }
 
-std::string BackendProgramPath() {
-    static std::string path = [] {
-        char buf[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-        return n > 0 ? std::string(buf, size_t(n)) : std::string("./bludiste");
-    }();
-    return path;
-}
+// The game directory the host chose (game_host.cpp).
+std::string BackendProgramPath() { return GameProgramPath(); }
 
 NetIdentity BackendNetworkIdentity() {
     static NetIdentity identity = [] {
