@@ -6,15 +6,18 @@
 # are asked to be. A second run is ended in its first title screen by the host's close
 # request (the signal SDL turns into it) and must end the same way. A third run lacks a
 # data file: status 2, the notice of a missing file, and one line on the standard error
-# naming the file and the directory searched.
+# naming the file and the directory searched. The screenshot key F12, pressed twice in the
+# first title screen, leaves the screen as it is and writes snimek-0001.png and
+# snimek-0002.png, the very bytes the runner's shot of that screen has.
 # Where no X server can be started the test is skipped (status 77), not passed.
-# Usage: xvfb_smoke.sh GAME [DATA_LIST]   (the game binary, its data files beside it)
+# Usage: xvfb_smoke.sh GAME RUNNER [DATA_LIST]   (the game binary, its data files beside it)
 # With BLUDISTE_SANITIZED=1 (a sanitizer build, whose reports must reach the standard
 # error) the libraries' messages are not expected to be kept away.
 set -u
 
-game="${1:?usage: xvfb_smoke.sh GAME [DATA_LIST]}"
-data_list="${2:-}"
+game="${1:?usage: xvfb_smoke.sh GAME RUNNER [DATA_LIST]}"
+runner="${2:?usage: xvfb_smoke.sh GAME RUNNER [DATA_LIST]}"
+data_list="${3:-}"
 fail() { echo "xvfb_smoke: FAIL: $*" >&2; exit 1; }
 skip() { echo "xvfb_smoke: skipped: $*"; exit 77; }
 
@@ -55,6 +58,22 @@ quiet_stderr() {   # quiet_stderr WHAT
 }
 
 start_game
+# The first title screen is shown for seven seconds: well faded in after three.
+sleep 3
+press F12
+sleep 0.3
+press F12
+for _ in $(seq 50); do [ -s "$work/game/snimek-0002.png" ] && break; sleep 0.1; done
+mkdir "$work/runner-dir" "$work/runner-out"
+cp "$work/game/"*.* "$work/runner-dir/"
+rm -f "$work/runner-dir/"snimek-*
+printf 'wait 3000\nshot title\n' >"$work/title.txt"
+"$runner" --dir "$work/runner-dir" --script "$work/title.txt" --out "$work/runner-out" >/dev/null 2>&1
+for shot in snimek-0001.png snimek-0002.png; do
+    cmp -s "$work/game/$shot" "$work/runner-out/title.png" ||
+        fail "the screenshot $shot is not the runner's shot of the first title screen"
+done
+[ ! -e "$work/game/snimek-0003.png" ] || fail "more screenshots than presses of F12"
 # A screen drops the keys that come while it fades in, so "k" is pressed again and again;
 # the game takes about five seconds from its start to its end this way.
 deadline=$((SECONDS + 60))

@@ -6,6 +6,7 @@
 #include "platform/host_keys.h"
 #include "platform/host_text.h"
 #include "platform/internal.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <chrono>
@@ -57,6 +58,11 @@ bool IsKeypadDigitKey(int usage) {
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
     int usage = int(k.keysym.scancode);
     HostKeyState s = KeyState(k.keysym.mod);
+    if (k.keysym.scancode == SDL_SCANCODE_F12) {
+        if (!k.repeat) ScreenshotKeyPressed();
+        SwallowText = true;
+        return;
+    }
     if (IsKeypadDigitKey(usage) && !s.ctrl && !s.alt) {
         HostKeyState moving = s;
         moving.numLock = moving.shift = false;
