@@ -53,8 +53,15 @@ bool NothingOfPlayer(const std::string& mine, const std::string& shipped) {
            mine.compare(0, LevelSetHeaderBytes, shipped, 0, LevelSetHeaderBytes) == 0;
 }
 
-// The new set beside the player's own: the first NAMEnn.BLD that is missing, already is
-// the new set, or holds nothing of the player's.
+// The set's levels are the shipped ones: whatever its header holds (the player's scores),
+// there is nothing new to bring.
+bool HoldsShippedLevels(const std::string& mine, const std::string& shipped) {
+    return mine.size() == shipped.size() && mine.size() >= LevelSetHeaderBytes &&
+           mine.compare(LevelSetHeaderBytes, std::string::npos, shipped, LevelSetHeaderBytes) == 0;
+}
+
+// The new set beside the player's own: the first NAMEnn.BLD that is missing, already holds
+// the new set's levels, or holds nothing of the player's.
 bool PutBeside(const std::string& shipped, const std::string& player, const std::string& name,
                PlayerDirReport& report) {
     size_t dot = name.rfind('.');
@@ -67,8 +74,9 @@ bool PutBeside(const std::string& shipped, const std::string& player, const std:
         std::error_code ec;
         bool exists = fs::exists(path, ec);
         if (exists && !ReadWhole(path, there)) continue;
-        if (exists && there != shipped && !NothingOfPlayer(there, shipped)) continue;
-        if ((!exists || there != shipped) && !InstallFile(shipped, path)) {
+        bool already = exists && HoldsShippedLevels(there, shipped);
+        if (exists && !already && !NothingOfPlayer(there, shipped)) continue;
+        if (!already && !InstallFile(shipped, path)) {
             report.error = FillText(HostCannotPrepare, {{"dir", player}, {"file", candidate}});
             return false;
         }
@@ -101,7 +109,8 @@ bool PreparePlayerDir(const std::string& source, const std::string& player,
             report.error = FillText(HostCannotPrepare, {{"dir", player}, {"file", name}});
             return false;
         }
-        if (exists && mine == shipped) continue;
+        if (exists && (mine == shipped || (IsLevelSet(name) && HoldsShippedLevels(mine, shipped))))
+            continue;
         if (exists && IsLevelSet(name) && !NothingOfPlayer(mine, shipped)) {
             if (!PutBeside(shipped, player, name, report)) return false;
             continue;

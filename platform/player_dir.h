@@ -17,10 +17,11 @@ struct PlayerDirReport {
 // same), which is made when missing. A file is copied where it is missing, or where the
 // shipped one differs and the player's holds nothing of his own:
 // - a level set holds the player's high-score table in its header, and, once its title no
-//   longer protects it, levels he saved into it. It is replaced only when its header is
-//   byte for byte the shipped set's (a fresh header with the protected title); otherwise
-//   the new set goes beside it as NAME01.BLD, NAME02.BLD, ... (the first name that is free,
-//   already the new set, or holds nothing of the player's either);
+//   longer protects it, levels he saved into it. One that holds the shipped levels stays as
+//   it is, whatever its header holds. Otherwise it is replaced only when its header is
+//   byte for byte the shipped set's (a fresh header with the protected title), and else
+//   the new set goes beside it as NAME01.BLD, NAME02.BLD, ... (the first name that is
+//   free, already holds the new levels, or holds nothing of the player's either);
 // - every other data file (the picture library, the read-me) is only read by the game and
 //   follows the shipped one.
 // Everything else in the directory (settings, saved games, his own sets) is never touched.

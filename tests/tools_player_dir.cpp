@@ -20,6 +20,7 @@
 #include "shell/program.h"
 #include "base/strings.h"
 #include "tests/data_files_support.h"
+#include "tests/player_dir_support.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -77,21 +78,6 @@ Prepared Prepare(const std::string& build, const std::string& home, const std::s
     return p;
 }
 
-// A score entered into the set of dir as the game enters one.
-void EnterScore(const std::string& dir, const std::string& set, int32_t score) {
-    DescrambleTexts();
-    ProgramDir = dir + "/";
-    LevelSetName = set;
-    ASSERT_TRUE(ReadLevelSetHeader());
-    HighScoreEntry entry{};
-    SetFieldText(entry.Name, ScoreNameLength, "Eva");
-    entry.Score = score;
-    entry.LevelReached = 3;
-    entry.Difficulty = 2;
-    InsertHighScore(CurrentLevelSetHeader.Scores, entry);
-    ASSERT_TRUE(WriteLevelSetHeader());
-}
-
 std::vector<std::string> Listing(const std::string& dir) {
     std::vector<std::string> names;
     for (auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -119,6 +105,13 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
     WriteFileBytes(p.dir + "/NASTAV.CFG", settings);
     WriteFileBytes(p.dir + "/MOJE.BLD", "my own levels");
     const std::string played = ReadFileBytes(p.dir + "/" + PlayerSet);
+
+    // The next start of the same game finds the set with its own levels: nothing is new.
+    p = Prepare(first, home);
+    ASSERT_EQ(p.status, 0) << p.log;
+    EXPECT_EQ(ReadFileBytes(p.dir + "/" + PlayerSet), played);
+    EXPECT_FALSE(FileExists(p.dir + "/" + BesideSet)) << "the set that came is no new set";
+    EXPECT_EQ(p.log, "");
 
     std::string second = MakeBuild();
     RebuildWithAChangedLevel(second);
