@@ -1,15 +1,14 @@
 // The picture through libpng: 8-bit RGB rows of the composed frame.
 #include "platform/picture_png.h"
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/observe.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -22,31 +21,6 @@ std::FILE* OpenForWriting(const std::string& path, bool exclusive) {
     std::FILE* f = fdopen(fd, "wb");
     if (!f) close(fd);
     return f;
-}
-
-// The rows into f, which it closes; false when libpng or the file fails.
-bool WriteRows(std::FILE* f, const std::vector<uint8_t>& rgb) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < Height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb.data() + size_t(y) * Width * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
 }
 
 } // namespace
@@ -62,7 +36,7 @@ bool WritePicturePng(const std::string& path, bool exclusive) {
     }
     std::FILE* f = OpenForWriting(path, exclusive);
     if (!f) return false;
-    if (WriteRows(f, rgb)) return true;
+    if (WritePngRows(f, Width, Height, false, rgb.data())) return true;
     std::remove(path.c_str());
     return false;
 }

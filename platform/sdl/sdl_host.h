@@ -16,6 +16,8 @@ void SdlHandleWindowEvent(const SDL_Event& event);
 void SdlHandleMouseEvent(const SDL_Event& event);
 void SdlToggleFullScreen();
 void SdlCloseWindow();
+// Gives the window the game's own icon.
+void SdlSetWindowIcon(SDL_Window* window);
 
 void SdlAudioOpen();
 void SdlAudioClose();

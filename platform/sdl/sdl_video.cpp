@@ -67,6 +67,7 @@ void OpenWindow() {
         HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
     SDL_SetWindowMinimumSize(Window, PictureWidth, PictureHeight);
+    SdlSetWindowIcon(Window);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer && IsSoftwareOpenGl()) {
