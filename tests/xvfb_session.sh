@@ -1,10 +1,11 @@
 # The real game in a virtual X server, for the scripts that drive it with real key events
-# (the smoke test and the processor-time benchmark). Source it with `game` (the game
-# binary, its data files beside it) and a `fail` function defined, and `skip` where a
-# missing X server is no failure; `data_list` names the build's list of data files
-# (default: game-data-files.txt of the build the game is in). It copies the game and
-# exactly those files (the game writes its files beside itself; settings or saved games
-# lying in the build stay out), starts Xvfb, and cleans up at exit.
+# (the smoke test, the installed game's test and the processor-time benchmark). Source it
+# with `game` (the game binary, its data files beside it) and a `fail` function defined,
+# and `skip` where a missing X server is no failure; `data_list` names the build's list of
+# data files (default: game-data-files.txt of the build the game is in). It copies the
+# game and exactly those files (the game plays beside them; settings or saved games lying
+# in the build stay out), starts Xvfb, and cleans up at exit. With game_in_place=1 the
+# game is run where it lies instead (an installed game, which finds its own directory).
 # start_game [ARG...] runs the game (with the arguments) with its output in $work/stdout
 # and $work/stderr and finds its window; press sends one key to it; cpu_ticks reads the
 # game's user + system time.
@@ -13,8 +14,11 @@ declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
 [ -x "$game" ] || fail "no game binary at $game (build it first)"
-data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
-[ -s "$data_list" ] || fail "no list of data files at $data_list"
+game_in_place="${game_in_place:-0}"
+if [ "$game_in_place" != 1 ]; then
+    data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
+    [ -s "$data_list" ] || fail "no list of data files at $data_list"
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
@@ -29,11 +33,16 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir "$work/game"
-cp -p "$game" "$work/game/" || fail "could not copy the game"
-while IFS= read -r name; do
-    [ -n "$name" ] || continue
-    cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
-done <"$data_list"
+if [ "$game_in_place" != 1 ]; then
+    cp -p "$game" "$work/game/" || fail "could not copy the game"
+    while IFS= read -r name; do
+        [ -n "$name" ] || continue
+        cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
+    done <"$data_list"
+    game_command="./$(basename "$game")"
+else
+    game_command="$game"
+fi
 
 # Xvfb picks a free display itself and tells its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -48,7 +57,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
 start_game() {
-    (cd "$work/game" && exec "./$(basename "$game")" "$@") >"$work/stdout" 2>"$work/stderr" </dev/null &
+    (cd "$work/game" && exec "$game_command" "$@") >"$work/stdout" 2>"$work/stderr" </dev/null &
     game_pid=$!
     window=""
     for _ in $(seq 300); do

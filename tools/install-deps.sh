@@ -8,7 +8,7 @@ set_name="${1:-play}"
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
 case "$set_name" in
   play) ;;
-  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth) ;;
+  test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth desktop-file-utils) ;;
   *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
 esac
 missing=()
