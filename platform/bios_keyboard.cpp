@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr uint64_t KeyWaitUs = 5000;
 } // namespace
 
 void KeyboardPushWord(uint16_t word) {
+    if (RecorderHoldsKey(word)) return;
     if (Count == BufferSize) return;
     Buffer[(Head + Count) % BufferSize] = word;
     ++Count;
@@ -36,7 +38,7 @@ bool KeyWaiting() {
 uint16_t KeyRead() {
     BackendPump();
     while (Count == 0) {
-        BackendIdleWait(KeyWaitUs);
+        PlatformIdleWait(KeyWaitUs);
         BackendPump();
     }
     uint16_t word = Buffer[Head];

@@ -173,7 +173,7 @@ uint64_t HostMonotonicUs() {
 // retrying at once does not burn a core, then report the sharing error.
 void SharingPause() {
     uint64_t start = HostMonotonicUs();
-    BackendSleepUntilUs(BackendNowUs() + SharingPauseUs);
+    PlatformClockSleepUntil(PlatformNowUs() + SharingPauseUs);
     uint64_t spent = HostMonotonicUs() - start;
     if (spent < SharingPauseUs) usleep(useconds_t(SharingPauseUs - spent));
     LastError = DosErrorSharing;
@@ -389,7 +389,7 @@ std::string DosProgramDir() {
 
 void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
     int y, mo, d, h, mi, s, hs;
-    BackendWallClock(y, mo, d, h, mi, s, hs);
+    PlatformWallClock(y, mo, d, h, mi, s, hs);
     year = uint16_t(y);
     month = uint8_t(mo);
     day = uint8_t(d);
@@ -397,7 +397,7 @@ void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
 
 void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second) {
     int y, mo, d, h, mi, s, hs;
-    BackendWallClock(y, mo, d, h, mi, s, hs);
+    PlatformWallClock(y, mo, d, h, mi, s, hs);
     hour = uint8_t(h);
     minute = uint8_t(mi);
     second = uint8_t(s);

@@ -1,7 +1,8 @@
 // The game's command line and the game directory it plays from: a directory named on the
 // command line as it is; else the game's own directory when the whole game lies there
 // (a copy on a network share or a stick); else the player's own directory, prepared from
-// the data files of the build or of the installation. --help and --version answer.
+// the data files of the build or of the installation. --help and --version answer;
+// --record NAME records the game into a new file of the game directory.
 #include "platform/game_host.h"
 
 #include <climits>
@@ -16,6 +17,7 @@
 #include "host_texts.h"
 #include "platform/host_text.h"
 #include "platform/player_dir.h"
+#include "platform/recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +27,8 @@ std::string GameDir;            // ends with '/'; empty until the host has chose
 
 struct Options {
     bool help = false, version = false, prepare = false;
-    std::string dir;
-    bool dirGiven = false;
+    std::string record, dir;
+    bool recordGiven = false, dirGiven = false;
 };
 
 std::string WithSlash(std::string dir) {
@@ -103,6 +105,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.version = true;
         } else if (options && arg == "--prepare") {
             o.prepare = true;
+        } else if (options && (arg == "--record" || arg.rfind("--record=", 0) == 0)) {
+            if (arg == "--record" && i + 1 >= argc) {
+                error = FillText(HostNeedsValue, {{"option", arg}});
+                return false;
+            }
+            o.record = arg == "--record" ? argv[++i] : arg.substr(9);
+            o.recordGiven = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             error = FillText(HostUnknownOption, {{"option", arg}});
             return false;
@@ -150,6 +159,14 @@ bool PrepareInto(const std::string& player, std::string& error) {
     return ok;
 }
 
+// A recording is a plain file name: it lands in the game directory and nowhere else.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c == '/' || c < 0x20) return false;
+    return true;
+}
+
 bool Fail(const std::string& line, int& status) {
     HostSay(line);
     status = HostStatusCannotStart;
@@ -190,6 +207,14 @@ bool StartGameHost(int argc, char** argv, int& status) {
             if (!PrepareInto(player, error)) return Fail(error, status);
             GameDir = player;
         }
+    }
+    if (o.recordGiven) {
+        // A new file only: a name that exists (a level set, saved games) is never written over.
+        if (!IsPlainName(o.record)) return Fail(FillText(HostRecordName, {{"name", o.record}}), status);
+        std::string path = GameDir + o.record;
+        if (fs::exists(fs::symlink_status(path, ec)))
+            return Fail(FillText(HostRecordExists, {{"file", path}}), status);
+        if (!RecorderStart(path)) return Fail(FillText(HostRecordFailed, {{"file", path}}), status);
     }
     KeepLibrariesFromTerminal();
     return true;

@@ -1,6 +1,6 @@
 // The game's host side: its command line, the game directory it plays from (the program
 // itself takes no arguments; the host decides its ProgramDir), the player's directory
-// prepared, the terminal kept from the libraries' messages.
+// prepared, a recording started, the terminal kept from the libraries' messages.
 #pragma once
 #include <string>
 

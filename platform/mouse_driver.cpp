@@ -5,6 +5,7 @@
 #include "platform/adapter_state.h"
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void MouseSetDoubleSpeed(uint16_t threshold) {
 }
 
 void MouseHostMove(int x, int y) {
+    if (RecorderHoldsMove(x, y)) return;
     x = Clamp(x, 0, 639);
     y = Clamp(y, 0, 479);
     if (x == MouseDriver.x && y == MouseDriver.y) return;
@@ -137,4 +139,7 @@ void MouseHostMove(int x, int y) {
     PointerMaybeChanged();
 }
 
-void MouseHostButtons(uint16_t mask) { MouseDriver.buttons = mask & 7; }
+void MouseHostButtons(uint16_t mask) {
+    if (RecorderHoldsButtons(mask)) return;
+    MouseDriver.buttons = mask & 7;
+}

@@ -10,25 +10,29 @@
 #include "platform/dos.h"
 #include "platform/host_text.h"
 #include "platform/picture_png.h"
+#include "platform/recorder.h"
 
 namespace {
 constexpr int MostScreenshots = 9999;
 }
 
 void ScreenshotKeyPressed() {
-    WriteScreenshot();
+    if (RecorderHoldsScreenshot()) return;
+    std::string name;
+    WriteScreenshot(name);
 }
 
-std::string WriteScreenshot() {
+bool WriteScreenshot(std::string& name) {
     const std::string dir = DosProgramDir();
     std::error_code ec;
     for (int n = 1; n <= MostScreenshots; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snimek-%04d.png", n);
+        char candidate[32];
+        std::snprintf(candidate, sizeof candidate, "snimek-%04d.png", n);
+        name = candidate;
         if (std::filesystem::exists(std::filesystem::symlink_status(dir + name, ec))) continue;
-        if (WritePicturePng(dir + name, true)) return name;
+        if (WritePicturePng(dir + name, true)) return true;
         if (errno != EEXIST) break;
     }
     HostSay(FillText(HostScreenshotFailed, {{"dir", dir}}));
-    return {};
+    return false;
 }

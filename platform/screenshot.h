@@ -7,6 +7,6 @@
 // The host's key was pressed: the picture is written now, or, while a game is recorded,
 // where the recording places it.
 void ScreenshotKeyPressed();
-// Writes the picture into the first free name; the name written, or empty on a failure
-// (which has been told on the terminal).
-std::string WriteScreenshot();
+// Writes the picture into the first free name, which name receives; false on a failure
+// (told on the terminal).
+bool WriteScreenshot(std::string& name);

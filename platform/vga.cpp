@@ -50,7 +50,7 @@ uint64_t ReportedRetrace = 0;
 
 // A colour register written during a retrace is shown at that retrace.
 void DacWritten() {
-    uint64_t now = BackendNowUs();
+    uint64_t now = PlatformNowUs();
     if (now % FrameUs < RetraceUs) UsedRetrace = now / FrameUs + 1;
     PlatformDisplayChanged();
 }
@@ -126,7 +126,7 @@ void VgaWrite(uint16_t offset, uint8_t value) {
 
 bool VgaInRetrace() {
     BackendPump();
-    uint64_t now = BackendNowUs();
+    uint64_t now = PlatformNowUs();
     uint64_t frame = now / FrameUs;
     if (now % FrameUs >= RetraceUs || UsedRetrace == frame + 1) {
         // Polling for the retrace: sleep to the start of the next one.

@@ -1,5 +1,6 @@
-// The game's command line: the answers that end it at once, the command lines it refuses,
-// and the game directory it chooses (a directory named, a whole game beside it, or the
+// The game's command line: the answers that end it at once, the command lines it refuses
+// (a recording that would leave the game directory or write over a file among them), and
+// the game directory it chooses (a directory named, a whole game beside it, or the
 // player's own directory prepared from a build). The game runs without a display here,
 // so it stops where it would open its window, with the directory already chosen.
 #include <gtest/gtest.h>

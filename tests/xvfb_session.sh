@@ -6,6 +6,7 @@
 # game and exactly those files (the game plays beside them; settings or saved games lying
 # in the build stay out), starts Xvfb, and cleans up at exit. With game_in_place=1 the
 # game is run where it lies instead (an installed game, which finds its own directory).
+# KEEP_WORK=1 keeps the work directory, for a look at what a failed run left.
 # start_game [ARG...] runs the game (with the arguments) with its output in $work/stdout
 # and $work/stderr and finds its window; press sends one key to it; cpu_ticks reads the
 # game's user + system time.
@@ -28,7 +29,7 @@ cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 

@@ -114,7 +114,7 @@ void HandleEvent(const SDL_Event& e) {
     if (e.type != SDL_TEXTINPUT) FlushPendingKey();
     switch (e.type) {
     case SDL_QUIT:
-        if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
+        if (!PlatformCloseInProgress()) PlatformCloseRequested(0);
         break;
     case SDL_KEYDOWN:
         HandleKeyDown(e.key);
