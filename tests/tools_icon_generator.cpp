@@ -48,12 +48,14 @@ std::vector<std::string> StandingFigure() {
 
 // The colour a sprite character is drawn in, 8 bits a component; alpha 0 for '.'.
 void Expected(char c, uint8_t rgba[4]) {
+    std::memset(rgba, 0, 4);
+    if (c == '.') return;
     int colour = c >= 'A' ? c - 'A' + 10 : c - '0';
     for (int k = 0; k < 3; ++k) {
         uint8_t six = SystemColours[3 * colour + k];
-        rgba[k] = c == '.' ? 0 : uint8_t((six << 2) | (six >> 4));
+        rgba[k] = uint8_t((six << 2) | (six >> 4));
     }
-    rgba[3] = c == '.' ? 0 : 255;
+    rgba[3] = 255;
 }
 
 // The figure at scale s whose top-left figure pixel (column left, row top of the frame)
