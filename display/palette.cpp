@@ -2,33 +2,21 @@
 // transitions and splash screens built on the fades, and the two ways to change a colour.
 #include "display/palette.h"
 
+#include <cstring>
+
 #include "devices/keyboard.h"
 #include "display/mouse.h"
 #include "display/planar.h"
+#include "display/system_colours.h"
 #include "platform/vga.h"
 #include "base/program_values.h"
 
 // Pixel value p is shown through colour register p + 1; register 0, the border, stays.
-uint8_t TargetPalette[48] = {
-    0,  0,  0,    // black
-    16, 16, 48,   // blue
-    16, 48, 16,   // green
-    16, 48, 48,   // cyan
-    48, 16, 16,   // red
-    48, 16, 48,   // magenta
-    48, 48, 16,   // brown
-    48, 48, 48,   // light grey
-    24, 24, 24,   // dark grey
-    22, 38, 63,   // light blue
-    24, 60, 24,   // light green
-    28, 56, 56,   // light cyan
-    63, 28, 28,   // light red
-    63, 30, 63,   // light magenta
-    58, 58, 20,   // yellow
-    63, 63, 63,   // white
-};
+uint8_t TargetPalette[48];
 
 namespace {
+[[maybe_unused]] const bool ColoursSet =
+    (std::memcpy(TargetPalette, SystemColours, sizeof TargetPalette), true);
 uint8_t PaletteSaveSlot[3] = {};   // one saved TargetPalette entry
 uint8_t WorkingCopy[48];           // registers 1 to 16 during a fade
 } // namespace

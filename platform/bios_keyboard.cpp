@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ int Count = 0;
 } // namespace
 
 void KeyboardPushWord(uint16_t word) {
+    if (RecorderHoldsKey(word)) return;
     if (Count == BufferSize) return;
     Buffer[(Head + Count) % BufferSize] = word;
     ++Count;
@@ -33,7 +35,7 @@ bool KeyWaiting() {
 uint16_t KeyRead() {
     BackendPump();
     while (Count == 0) {
-        BackendIdleWait(VgaNextRetraceUs());
+        PlatformIdleWait(VgaNextRetraceUs());
         BackendPump();
     }
     uint16_t word = Buffer[Head];

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 
 namespace {
 void (*CloseHandler)() = nullptr;
@@ -25,6 +26,11 @@ void PlatformWindowClosed(int status) {
     if (CloseHandler) CloseHandler();
     BackendStop();
     std::exit(status);
+}
+
+void PlatformCloseRequested(int status) {
+    if (RecorderHoldsClose(status)) return;
+    PlatformWindowClosed(status);
 }
 
 bool PlatformCloseInProgress() { return Closing; }

@@ -4,7 +4,9 @@
 // program's path, date and time, the remote-drive test and function 09h.
 #include "platform/dos.h"
 #include "platform/codepage.h"
+#include "platform/host_text.h"
 #include "platform/internal.h"
+#include "host_texts.h"
 
 #include <cerrno>
 #include <climits>
@@ -218,7 +220,7 @@ uint64_t HostMonotonicUs() {
 // retrying at once does not burn a core, then report the sharing error.
 void SharingPause() {
     uint64_t start = HostMonotonicUs();
-    BackendSleepUntilUs(BackendNowUs() + SharingPauseUs);
+    PlatformClockSleepUntil(PlatformNowUs() + SharingPauseUs);
     uint64_t spent = HostMonotonicUs() - start;
     if (spent < SharingPauseUs) usleep(useconds_t(SharingPauseUs - spent));
     LastError = DosErrorSharing;
@@ -539,7 +541,7 @@ std::string DosProgramDir() {
 
 void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
     int y, mo, d, h, mi, s, hs;
-    BackendWallClock(y, mo, d, h, mi, s, hs);
+    PlatformWallClock(y, mo, d, h, mi, s, hs);
     year = uint16_t(y);
     month = uint8_t(mo);
     day = uint8_t(d);
@@ -547,7 +549,7 @@ void DosGetDate(uint16_t& year, uint8_t& month, uint8_t& day) {
 
 void DosGetTime(uint8_t& hour, uint8_t& minute, uint8_t& second) {
     int y, mo, d, h, mi, s, hs;
-    BackendWallClock(y, mo, d, h, mi, s, hs);
+    PlatformWallClock(y, mo, d, h, mi, s, hs);
     hour = uint8_t(h);
     minute = uint8_t(mi);
     second = uint8_t(s);
@@ -568,4 +570,11 @@ void DosPrintString(const std::string& text) {
         else AppendUtf8(out, CodePageToUnicode(c));
     }
     BackendPrintText(out);
+}
+
+void DosReportMissingFile(const std::string& path) {
+    std::string host = HostPath(path);
+    size_t slash = host.rfind('/');
+    std::string dir = slash == std::string::npos ? "./" : host.substr(0, slash + 1);
+    HostSay(FillText(HostMissingFile, {{"file", host.substr(dir.size())}, {"dir", dir}}));
 }

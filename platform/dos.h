@@ -72,3 +72,6 @@ bool DosDriveAttributes(const std::string& path, uint16_t& attributes);
 
 // Function 09h: prints a string up to its '$' on the terminal (code page bytes).
 void DosPrintString(const std::string& text);
+// A line on the standard error naming a file the program could not open and the
+// directory it looked in, both as the host spells them.
+void DosReportMissingFile(const std::string& path);

@@ -86,6 +86,17 @@ void SpeakerForgetRendered();
 void PlatformSetFileDelay(uint32_t microseconds);
 
 // ---- shared emulation, between its own files ----
+// The emulated PC's clock: the backend's, or while a game is recorded the recorder's,
+// which moves only where the program sleeps or waits idly (as the headless one does).
+// Everything the program observes of time goes through these.
+uint64_t PlatformNowUs();
+void PlatformClockSleepUntil(uint64_t t);
+void PlatformIdleWait(uint64_t untilUs);
+void PlatformWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
+                       int& hundredths);
+// The host asks for the window to close: at once, or while a game is recorded where the
+// emulated clock next moves on.
+void PlatformCloseRequested(int status);
 // Marks the picture changed (display memory, colour registers, mode, pointer).
 void PlatformDisplayChanged();
 // Sleeps until t on behalf of the program (a delay or a retrace wait): such an advance

@@ -5,6 +5,7 @@
 #include "platform/adapter_state.h"
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ void MouseSetDoubleSpeed(uint16_t threshold) {
 }
 
 void MouseHostMove(int x, int y) {
+    if (RecorderHoldsMove(x, y)) return;
     x = Clamp(x, 0, 639);
     y = Clamp(y, 0, 479);
     if (x == MouseDriver.x && y == MouseDriver.y) return;
@@ -150,6 +152,7 @@ void MouseHostMove(int x, int y) {
 }
 
 void MouseHostButtons(uint16_t mask) {
+    if (RecorderHoldsButtons(mask)) return;
     mask &= 7;
     int& n = MouseDriver.pendingCount;
     uint16_t newest = n > 0 ? MouseDriver.pending[n - 1].buttons : MouseDriver.lastButtons;

@@ -19,6 +19,10 @@ int MouseCounter();
 void MousePosition(int& x, int& y);
 const uint8_t* MouseShape(int& hotX, int& hotY); // 64 bytes
 
+// Every poll of the keyboard or the mouse the program has made since it started (where a
+// recording's input is handed over).
+uint64_t InputPollCount();
+
 // The picture as the user sees it: 640 x 480 pixels 0xRRGGBB through the attribute
 // mapping and the DAC (6-bit components widened exactly), with the mouse pointer drawn
 // over it when withPointer and the pointer is shown. In text mode: black (the text screen

@@ -114,7 +114,7 @@ void DropFront() {
 }
 
 void Record(bool isGate, uint16_t value) {
-    uint64_t now = BackendNowUs();
+    uint64_t now = PlatformNowUs();
     std::lock_guard<std::mutex> guard(LogLock);
     if (!Log.empty() && now < Log.back().us) now = Log.back().us;
     Log.push_back({now, isGate, value});

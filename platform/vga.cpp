@@ -53,7 +53,7 @@ uint64_t ReportedRetrace = 0;
 
 // A colour register written during a retrace is shown at that retrace.
 void DacWritten() {
-    uint64_t now = BackendNowUs();
+    uint64_t now = PlatformNowUs();
     if (now % FrameUs < RetraceUs) UsedRetrace = now / FrameUs + 1;
     VgaChanges.colours = true;
     PlatformDisplayChanged();
@@ -102,7 +102,7 @@ void VgaSetMode(uint8_t mode) {
 
 bool VgaInRetrace() {
     BackendPump();
-    uint64_t now = BackendNowUs();
+    uint64_t now = PlatformNowUs();
     uint64_t frame = now / FrameUs;
     if (now % FrameUs >= RetraceUs || UsedRetrace == frame + 1) {
         // Polling for the retrace: sleep to the start of the next one.
@@ -116,7 +116,7 @@ bool VgaInRetrace() {
     return true;
 }
 
-uint64_t VgaNextRetraceUs() { return (BackendNowUs() / FrameUs + 1) * FrameUs; }
+uint64_t VgaNextRetraceUs() { return (PlatformNowUs() / FrameUs + 1) * FrameUs; }
 
 void VgaSetPaletteRegister(uint8_t index, uint8_t value) {
     if (index >= 16) return;

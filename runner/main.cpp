@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/observe.h"
 #include "runner/outputs.h"
+#include "runner/replay.h"
 #include "runner/script.h"
 #include "shell/program.h"
 
@@ -22,9 +23,20 @@ const char* const HelpText =
     "usage: bludiste-run --dir DIR --script FILE --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                    [--no-mouse] [--net-user NAME --net-id HEX8 [--supervisor] [--remote]]\n"
     "                    [--slow-files US]\n"
+    "       bludiste-run --dir DIR --replay RECORDING --out DIR\n"
     "\n"
     "Runs the game from the program directory DIR (its data files are read and written\n"
     "there) on a virtual clock, with the input of the script FILE.\n"
+    "\n"
+    "  --replay     plays a game recorded by bludiste --record instead of a script: every\n"
+    "               key, pointer move, button and close is handed to the program where it\n"
+    "               was recorded (at the same virtual time, after the same number of input\n"
+    "               polls), every screenshot of the recorded game (F12) is written into the\n"
+    "               out directory under its name, and the clock, the mouse and the network\n"
+    "               come from the recording. Given the files the recorded game started with,\n"
+    "               the run leaves the same shots and files byte for byte. Where the program\n"
+    "               goes its own way (an input meets another number of polls, the end comes\n"
+    "               elsewhere) the run is ended and fails (status 1)\n"
     "\n"
     "  --clock      the wall clock at the start (default 2026-01-01 12:00:00)\n"
     "  --no-mouse   no mouse driver answers\n"
@@ -64,8 +76,9 @@ const char* const HelpText =
     "The out directory then holds screen.txt (the final text screen, 25 lines of UTF-8)\n"
     "and speaker.wav (16-bit mono PCM, 48000 Hz).\n"
     "\n"
-    "Exit status: 0 the program ended by itself; 3 quit or the end of the script ended it;\n"
-    "2 a bad command line or script line; anything else a failure.\n";
+    "Exit status: 0 the program ended by itself; 3 quit or the end of the script (or the\n"
+    "recorded close of the window) ended it; 2 a bad command line, script line or recording;\n"
+    "anything else a failure.\n";
 
 // ---- the timeline ----
 
@@ -142,19 +155,22 @@ void OnIdle() {
     if (ScriptExhausted(HeadlessNowUs()) && WindowOpen()) EndRun();
 }
 
+bool Replaying = false;
+
 void OnExit(int) {
     bool screen = WriteScreenText(OutDir);
     bool speaker = WriteSpeakerWave(OutDir);
     if (!screen || !speaker)
         std::fprintf(stderr, "bludiste-run: cannot write screen.txt or speaker.wav into %s\n",
                      OutDir.c_str());
-    if (!screen || !speaker || OutputFailed) std::exit(StatusFailure);
+    bool asRecorded = !Replaying || ReplayEndedAsRecorded();
+    if (!screen || !speaker || OutputFailed || !asRecorded) std::exit(StatusFailure);
 }
 
 // ---- the command line ----
 
 struct Options {
-    std::string dir, script, out;
+    std::string dir, script, out, replay;
     bool clockGiven = false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     bool noMouse = false;
@@ -231,6 +247,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.script)) return false;
         } else if (arg == "--out") {
             if (!value(o.out)) return false;
+        } else if (arg == "--replay") {
+            if (!value(o.replay)) return false;
         } else if (arg == "--clock") {
             if (o.clockGiven) { error = "--clock is given twice"; return false; }
             if (!value(clock)) return false;
@@ -270,6 +288,21 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown argument " + arg;
             return false;
         }
+    }
+    if (!o.replay.empty()) {
+        if (!o.script.empty()) {
+            error = "--replay plays a recording instead of a script: not both";
+            return false;
+        }
+        if (o.clockGiven || o.noMouse || o.userGiven || o.idGiven || supervisor || remote) {
+            error = "--replay takes the clock, the mouse and the network from the recording";
+            return false;
+        }
+        if (o.dir.empty() || o.out.empty()) {
+            error = "--dir, --replay and --out are required";
+            return false;
+        }
+        return true;
     }
     if (o.dir.empty() || o.script.empty() || o.out.empty()) {
         error = "--dir, --script and --out are required";
@@ -311,30 +344,40 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     if (!fs::is_directory(options.dir, ec)) return BadInput("no directory " + options.dir);
-    std::ifstream scriptFile(options.script, std::ios::binary);
-    if (!fs::is_regular_file(options.script, ec) || !scriptFile)
-        return BadInput("cannot read the script " + options.script);
-    std::stringstream scriptText;
-    scriptText << scriptFile.rdbuf();
-    if (!ParseScript(scriptText.str(), Timeline, error))
-        return BadInput(options.script + ": " + error);
+    OutDir = options.out;
+    if (OutDir.back() != '/') OutDir += '/';
+    Replaying = !options.replay.empty();
+    if (Replaying) {
+        if (!fs::is_regular_file(options.replay, ec)) return BadInput("cannot read the recording " + options.replay);
+        if (!PrepareReplay(options.replay, OutDir, error)) return BadInput(error);
+    } else {
+        std::ifstream scriptFile(options.script, std::ios::binary);
+        if (!fs::is_regular_file(options.script, ec) || !scriptFile)
+            return BadInput("cannot read the script " + options.script);
+        std::stringstream scriptText;
+        scriptText << scriptFile.rdbuf();
+        if (!ParseScript(scriptText.str(), Timeline, error))
+            return BadInput(options.script + ": " + error);
+    }
 
     fs::create_directories(options.out, ec);
     if (!fs::is_directory(options.out, ec)) return BadInput("cannot make the directory " + options.out);
-    OutDir = options.out;
-    if (OutDir.back() != '/') OutDir += '/';
 
     std::string dir = fs::absolute(options.dir, ec).lexically_normal().string();
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     HeadlessSetProgramPath(dir + (dir == "/" ? "" : "/") + "bludiste");
-    if (options.clockGiven)
-        HeadlessSetWallClock(options.year, options.month, options.day, options.hour,
-                             options.minute, options.second);
-    HeadlessSetMousePresent(!options.noMouse);
-    if (options.fileDelayUs > 0) HeadlessSetFileDelay(uint32_t(options.fileDelayUs));
-    HeadlessSetNetwork(options.network);
-    HeadlessSetTimeHook(DeliverDue);
-    HeadlessSetIdleHook(OnIdle);
+    if (Replaying) {
+        HeadlessSetTimeHook(ReplayDue);
+    } else {
+        if (options.clockGiven)
+            HeadlessSetWallClock(options.year, options.month, options.day, options.hour,
+                                 options.minute, options.second);
+        HeadlessSetMousePresent(!options.noMouse);
+        if (options.fileDelayUs > 0) HeadlessSetFileDelay(uint32_t(options.fileDelayUs));
+        HeadlessSetNetwork(options.network);
+        HeadlessSetTimeHook(DeliverDue);
+        HeadlessSetIdleHook(OnIdle);
+    }
     HeadlessSetExitHook(OnExit);
 
     BackendSetCloseHandler(EndOnWindowClose);

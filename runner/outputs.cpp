@@ -2,16 +2,13 @@
 // UTF-8 and the speaker as a WAVE file.
 #include "runner/outputs.h"
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <vector>
-
-#include <png.h>
 
 #include "platform/codepage.h"
 #include "platform/headless/headless.h"
 #include "platform/observe.h"
+#include "platform/picture_png.h"
 
 namespace {
 
@@ -24,32 +21,6 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(f);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, Width, Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < Height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb.data() + size_t(y) * Width * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
 void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
 }
@@ -57,18 +28,10 @@ void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
 } // namespace
 
 bool WriteShot(const std::string& dir, const std::string& name) {
-    std::vector<uint32_t> frame(size_t(Width) * Height);
-    ComposeFrame(frame.data(), true);
-    std::vector<uint8_t> rgb(frame.size() * 3);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        rgb[3 * i] = uint8_t(frame[i] >> 16);
-        rgb[3 * i + 1] = uint8_t(frame[i] >> 8);
-        rgb[3 * i + 2] = uint8_t(frame[i]);
-    }
     std::string indices(size_t(Width) * Height, '\0');
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) indices[size_t(y) * Width + x] = char(VgaPixel(x, y));
-    bool png = WritePng(dir + name + ".png", rgb);
+    bool png = WritePicturePng(dir + name + ".png", false);
     bool idx = WriteBytes(dir + name + ".idx", indices);
     return png && idx;
 }

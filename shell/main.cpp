@@ -1,11 +1,18 @@
-// The game's entry point: the host backend around the program's own RunProgram.
+// The game's entry point: the host side (command line, game directory) and the backend
+// around the program's own RunProgram. The process ends with the status of the exit
+// notice the program chose.
+#include "base/program_values.h"
 #include "platform/backend.h"
+#include "platform/game_host.h"
 #include "shell/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+    int status = 0;
+    if (!StartGameHost(argc, argv, status)) return status;
     BackendStart();
     BackendSetCloseHandler(EndOnWindowClose);
     RunProgram();
     BackendStop();
-    return 0;
+    // 0 a normal end, 1 not enough memory for the pictures, 2 a data file missing.
+    return ExitCode;
 }

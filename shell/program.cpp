@@ -74,8 +74,12 @@ bool CheckRequiredFiles() {
     bool allThere = true;
     for (uint16_t n : {MsgDefaultLevelSetFile, MsgPictureLibraryFile, MsgReadmeFile}) {
         int file = OpenRetrying(GetMessage(n), 0);
-        if (file >= 0) DosClose(file);
-        else allThere = false;
+        if (file >= 0) {
+            DosClose(file);
+        } else {
+            allThere = false;
+            DosReportMissingFile(ProgramDir + GetMessage(n));
+        }
     }
     if (!allThere) ExitCode = 2;
     return allThere;

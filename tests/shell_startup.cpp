@@ -75,5 +75,8 @@ TEST(Startup, AFailedStartShowsItsNoticeAndEndsByItself) {
         std::vector<std::string> screen = ReadScreenText(run);
         ASSERT_GE(screen.size(), 2u) << c.file;
         EXPECT_EQ(screen[1], c.notice) << c.file;
+        // A missing file is named on the standard error, with the directory searched.
+        std::string line = std::string("chybí datový soubor ") + c.file + " (hledán v adresáři " + dir + ")";
+        EXPECT_EQ(run.log.find(line) != std::string::npos, c.remove) << c.file << ": " << run.log;
     }
 }

@@ -67,18 +67,32 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 bool FileExists(const std::string& path) { return fs::exists(path); }
 
-RunResult RunScript(const std::string& dir, const std::string& script, const std::string& extra) {
+namespace {
+
+// The runner on dir with the input text written to a file that option names.
+RunResult RunWithInput(const std::string& dir, const char* option, const std::string& text,
+                       const std::string& extra) {
     RunResult result;
     std::string work = MakeScratchDir();
     result.out = work + "out/";
     fs::create_directories(result.out);
-    WriteFileBytes(work + "script.txt", script);
-    std::string cmd = std::string("'") + BLUDISTE_RUNNER + "' --dir '" + dir + "' --script '" + work +
-                      "script.txt' --out '" + result.out + "' " + extra + " >'" + work + "log.txt' 2>&1";
+    WriteFileBytes(work + "input.txt", text);
+    std::string cmd = std::string("'") + BLUDISTE_RUNNER + "' --dir '" + dir + "' " + option + " '" + work +
+                      "input.txt' --out '" + result.out + "' " + extra + " >'" + work + "log.txt' 2>&1";
     int rc = std::system(cmd.c_str());
     result.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     result.log = ReadFileBytes(work + "log.txt");
     return result;
+}
+
+} // namespace
+
+RunResult RunScript(const std::string& dir, const std::string& script, const std::string& extra) {
+    return RunWithInput(dir, "--script", script, extra);
+}
+
+RunResult RunReplay(const std::string& dir, const std::string& recording, const std::string& extra) {
+    return RunWithInput(dir, "--replay", recording, extra);
 }
 
 std::vector<std::string> ReadScreenText(const RunResult& run) {

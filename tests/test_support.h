@@ -20,6 +20,9 @@ struct RunResult {
 // Runs the runner with the script text on dir; extra is added to the command line.
 RunResult RunScript(const std::string& dir, const std::string& script,
                     const std::string& extra = "");
+// Runs the runner with the recording text (--replay) on dir.
+RunResult RunReplay(const std::string& dir, const std::string& recording,
+                    const std::string& extra = "");
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -1,4 +1,5 @@
-// The player's directory as play.sh prepares it from a build: what arrives there, what a
+// The player's directory as the game prepares it from the data files beside it (at every
+// start without a directory, and for bludiste --prepare): what arrives there, what a
 // rebuild may replace and what it never touches; and the tests' own copies of the build's
 // data files, which take nothing else from the game directory either.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "shell/program.h"
 #include "base/strings.h"
 #include "tests/data_files_support.h"
+#include "tests/player_dir_support.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +30,14 @@ namespace {
 const std::string PlayerSet = "BLUDISTE.BLD", BesideSet = "BLUDIS01.BLD";
 const std::string StraySettings("\x06\x01\x00\x01\x00\x01", 6);
 
-// A build as the preparation sees it: the real build's data files and their list, a
-// stand-in game, and the settings file of somebody who played in its game directory.
+// A build as the preparation sees it: the game with the real build's data files beside it,
+// their list, and the settings file of somebody who played in its game directory.
 std::string MakeBuild() {
     std::string build = MakeScratchDir();
     fs::create_directories(build + "game");
     EXPECT_TRUE(CopyGameData(build + "game"));
     fs::copy_file(BLUDISTE_DATA_LIST, build + "game-data-files.txt");
-    WriteFileBytes(build + "game/bludiste", "#!/bin/sh\n");
-    fs::permissions(build + "game/bludiste", fs::perms::owner_all, fs::perm_options::add);
+    fs::copy_file(BLUDISTE_GAME, build + "game/bludiste");
     WriteFileBytes(build + "game/NASTAV.CFG", StraySettings);
     return build;
 }
@@ -59,15 +60,15 @@ struct Prepared {
     std::string log;      // what it told on standard error
 };
 
-// The preparation with HOME at home and nothing else of the caller's environment that
-// could name the directory; env is put in front of the command, args after the build.
+// The build's game preparing the player's directory (bludiste --prepare), with HOME at home
+// and nothing else of the caller's environment that could name the directory; env is put
+// in front of the command, args after the option.
 Prepared Prepare(const std::string& build, const std::string& home, const std::string& env = "",
                  const std::string& args = "") {
     std::string work = MakeScratchDir();
     std::string homeDir = home.substr(0, home.find_last_not_of('/') + 1);
     std::string cmd = "env -u BLUDISTE_DIR -u XDG_DATA_HOME HOME='" + homeDir + "' " + env + " '" +
-                      BLUDISTE_SOURCE_DIR + "/tools/prepare-player-dir.sh' '" + build + "' " + args + " >'" +
-                      work + "out' 2>'" + work + "err'";
+                      build + "game/bludiste' --prepare " + args + " >'" + work + "out' 2>'" + work + "err'";
     Prepared p;
     int rc = std::system(cmd.c_str());
     p.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -75,21 +76,6 @@ Prepared Prepare(const std::string& build, const std::string& home, const std::s
     if (!p.dir.empty() && p.dir.back() == '\n') p.dir.pop_back();
     p.log = ReadFileBytes(work + "err");
     return p;
-}
-
-// A score entered into the set of dir as the game enters one.
-void EnterScore(const std::string& dir, const std::string& set, int32_t score) {
-    DescrambleTexts();
-    ProgramDir = dir + "/";
-    LevelSetName = set;
-    ASSERT_TRUE(ReadLevelSetHeader());
-    HighScoreEntry entry{};
-    SetFieldText(entry.Name, ScoreNameLength, "Eva");
-    entry.Score = score;
-    entry.LevelReached = 3;
-    entry.Difficulty = 2;
-    InsertHighScore(CurrentLevelSetHeader.Scores, entry);
-    ASSERT_TRUE(WriteLevelSetHeader());
 }
 
 std::vector<std::string> Listing(const std::string& dir) {
@@ -108,7 +94,6 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
     ASSERT_EQ(p.status, 0) << p.log;
     EXPECT_EQ(p.dir, home + ".local/share/bludiste");
     std::vector<std::string> expected = GameDataFiles();
-    expected.push_back("bludiste");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Listing(p.dir), expected) << "the stray settings of the build stay behind";
     for (const std::string& name : GameDataFiles())
@@ -120,6 +105,13 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
     WriteFileBytes(p.dir + "/NASTAV.CFG", settings);
     WriteFileBytes(p.dir + "/MOJE.BLD", "my own levels");
     const std::string played = ReadFileBytes(p.dir + "/" + PlayerSet);
+
+    // The next start of the same game finds the set with its own levels: nothing is new.
+    p = Prepare(first, home);
+    ASSERT_EQ(p.status, 0) << p.log;
+    EXPECT_EQ(ReadFileBytes(p.dir + "/" + PlayerSet), played);
+    EXPECT_FALSE(FileExists(p.dir + "/" + BesideSet)) << "the set that came is no new set";
+    EXPECT_EQ(p.log, "");
 
     std::string second = MakeBuild();
     RebuildWithAChangedLevel(second);
@@ -214,7 +206,7 @@ TEST(PlayerDir, TheDirectoryIsTheOneNamedAndNeverInsideTheBuild) {
         Prepared p = Prepare(build, home, env, args);
         if (k.dir.empty()) {
             EXPECT_NE(p.status, 0) << k.what;
-            EXPECT_NE(p.log.find("inside the build"), std::string::npos) << k.what << ": " << p.log;
+            EXPECT_NE(p.log.find("uvnitř sestavení"), std::string::npos) << k.what << ": " << p.log;
             EXPECT_EQ(Listing(build + "game"), buildGame) << k.what;
         } else {
             EXPECT_EQ(p.status, 0) << k.what << ": " << p.log;

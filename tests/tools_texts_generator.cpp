@@ -18,7 +18,8 @@ std::string Generator() { return std::string(BLUDISTE_GAME_DIR) + "/../make_text
 // end of the file) becomes line; an empty line deletes it.
 struct Edit { const char* file; std::string key; std::string line; };
 
-int Generate(const Edit& edit, std::string* readme = nullptr, std::string* names = nullptr) {
+int Generate(const Edit& edit, std::string* readme = nullptr, std::string* names = nullptr,
+             std::string* hostTexts = nullptr) {
     std::string dir = MakeScratchDir();
     for (auto& e : std::filesystem::directory_iterator(std::string(BLUDISTE_SOURCE_DIR) + "/texts"))
         std::filesystem::copy_file(e.path(), dir + e.path().filename().string());
@@ -43,10 +44,11 @@ int Generate(const Edit& edit, std::string* readme = nullptr, std::string* names
         WriteFileBytes(path, out);
     }
     std::string cmd = std::string("'") + Generator() + "' '" + dir + "' '" + dir + "out.cpp' '" + dir + "names.h' '" + dir +
-                      "README' 2>/dev/null";
+                      "README' '" + dir + "host.h' 2>/dev/null";
     int rc = std::system(cmd.c_str());
     if (readme) *readme = ReadFileBytes(dir + "README");
     if (names) *names = ReadFileBytes(dir + "names.h");
+    if (hostTexts) *hostTexts = ReadFileBytes(dir + "host.h");
     int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     EXPECT_EQ(FileExists(dir + "out.cpp"), status == 0);
     return status;
@@ -55,11 +57,14 @@ int Generate(const Edit& edit, std::string* readme = nullptr, std::string* names
 } // namespace
 
 TEST(TextsGenerator, TheSourcesBuildAndTheReadMeIsCopied) {
-    std::string readme, names;
-    EXPECT_EQ(Generate({nullptr, "", ""}, &readme, &names), 0);
+    std::string readme, names, hostTexts;
+    EXPECT_EQ(Generate({nullptr, "", ""}, &readme, &names, &hostTexts), 0);
     EXPECT_EQ(readme, ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/texts/readme.txt"));
     for (const char* named : {"constexpr uint16_t MsgLevelSetSignature = 21;", "constexpr uint16_t DlgBoxTitle = 0;"})
         EXPECT_NE(names.find(named), std::string::npos) << named;
+    // The host's texts keep their UTF-8 bytes and their line breaks.
+    EXPECT_NE(hostTexts.find("inline constexpr char HostVersion[] =\n    \"Bludi\\305\\241t\\304\\233 {version}\";"),
+              std::string::npos) << hostTexts.substr(0, 400);
 }
 
 TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
@@ -94,6 +99,9 @@ TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
         {{"notice.txt", "", "Bludiště 1.0"}, false},                          // no "$"
         {{"notice.txt", "", "Bludiště 1.0 ....$"}, false},                    // 18 bytes
         {{"notice.txt", "", "Bludiště\n$"}, true},
+        {{"host.txt", "[Version]", "[Verze2]"}, true},
+        {{"host.txt", "[Version]", "[Usage]"}, false},                        // named twice
+        {{"host.txt", "Bludiště {version}", "Bludiště {verze"}, false},       // an open brace
     };
     for (const Case& c : cases)
         EXPECT_EQ(Generate(c.edit) == 0, c.builds) << c.edit.file << ": " << c.edit.line.substr(0, 40);

@@ -1,22 +1,27 @@
 # The real game in a virtual X server, for the scripts that drive it with real key events
-# (the smoke test and the processor-time benchmark). Source it with `game` (the game
-# binary, its data files beside it) and a `fail` function defined, and `skip` where a
-# missing X server is no failure; `data_list` names the build's list of data files
-# (default: game-data-files.txt of the build the game is in). It copies the game and
-# exactly those files (the game writes its files beside itself; settings or saved games
-# lying in the build stay out), starts Xvfb, and cleans up at exit.
-# start_window_manager starts openbox if there is one; start_game runs the game with its
-# output in $work/stdout and $work/stderr and finds its window; press sends one key to it;
-# cpu_ticks reads the game's user + system time, x_ticks the X server's. XVFB_SCREEN sets
-# the screen (default 1024x768); XVFB_WM=1 starts the window manager at once, which full
-# screen needs.
+# (the smoke test, the installed game's test and the processor-time benchmark). Source it
+# with `game` (the game binary, its data files beside it) and a `fail` function defined,
+# and `skip` where a missing X server is no failure; `data_list` names the build's list of
+# data files (default: game-data-files.txt of the build the game is in). It copies the
+# game and exactly those files (the game plays beside them; settings or saved games lying
+# in the build stay out), starts Xvfb, and cleans up at exit. With game_in_place=1 the
+# game is run where it lies instead (an installed game, which finds its own directory).
+# KEEP_WORK=1 keeps the work directory, for a look at what a failed run left.
+# start_window_manager starts openbox if there is one; start_game [ARG...] runs the game
+# (with the arguments) with its output in $work/stdout and $work/stderr and finds its
+# window; press sends one key to it; cpu_ticks reads the game's user + system time, x_ticks
+# the X server's. XVFB_SCREEN sets the screen (default 1024x768); XVFB_WM=1 starts the
+# window manager at once, which full screen needs.
 
 declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
 [ -x "$game" ] || fail "no game binary at $game (build it first)"
-data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
-[ -s "$data_list" ] || fail "no list of data files at $data_list"
+game_in_place="${game_in_place:-0}"
+if [ "$game_in_place" != 1 ]; then
+    data_list="${data_list:-$(dirname "$game")/../game-data-files.txt}"
+    [ -s "$data_list" ] || fail "no list of data files at $data_list"
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-xvfb-XXXXXX")"
 xvfb_pid=""
@@ -28,16 +33,21 @@ cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    rm -rf "$work"
+    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
 mkdir "$work/game"
-cp -p "$game" "$work/game/" || fail "could not copy the game"
-while IFS= read -r name; do
-    [ -n "$name" ] || continue
-    cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
-done <"$data_list"
+if [ "$game_in_place" != 1 ]; then
+    cp -p "$game" "$work/game/" || fail "could not copy the game"
+    while IFS= read -r name; do
+        [ -n "$name" ] || continue
+        cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
+    done <"$data_list"
+    game_command="./$(basename "$game")"
+else
+    game_command="$game"
+fi
 
 # Xvfb picks a free display itself and tells its number.
 Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -52,7 +62,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 
 start_game() {
-    (cd "$work/game" && exec "./$(basename "$game")") >"$work/stdout" 2>"$work/stderr" </dev/null &
+    (cd "$work/game" && exec "$game_command" "$@") >"$work/stdout" 2>"$work/stderr" </dev/null &
     game_pid=$!
     window=""
     for _ in $(seq 300); do

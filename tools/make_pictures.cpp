@@ -15,61 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/text_art.h"
+
 namespace {
 
-constexpr int SpriteCount = 36;
-constexpr int SpriteSide = 24;
 constexpr int SpriteImageSize = 360;
 constexpr size_t RecordLimit = 65536;          // a record's size is a 16-bit word
 constexpr size_t LibraryLimit = 4 * 65535;     // what the program can hold
 
-bool failed = false;
-
-void Fail(const std::string& file, int line, const std::string& what) {
-    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
-    failed = true;
-}
-
-struct SourceLine {
-    int number;
-    std::string text;
-};
-
-bool ReadLines(const std::string& file, std::vector<SourceLine>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Fail(file, 0, "cannot be read");
-        return false;
-    }
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        lines.push_back({number, text});
-    }
-    return true;
-}
-
-int ColourOf(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 void PutWord(std::vector<uint8_t>& out, size_t value) {
     out.push_back(uint8_t(value & 0xFF));
     out.push_back(uint8_t((value >> 8) & 0xFF));
-}
-
-// Parses "N" at text[pos...] up to a non-digit; -1 when there is no number.
-int NumberAt(const std::string& text, size_t& pos) {
-    int value = -1;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && value < 100000) {
-        value = (value < 0 ? 0 : value * 10) + (text[pos] - '0');
-        ++pos;
-    }
-    return value;
 }
 
 // A SpriteImage: 72 bytes of mask (24 rows of 3), then 24 rows of planes 0-3, 3 bytes each.
@@ -87,60 +43,10 @@ void EncodeSprite(const std::vector<std::string>& rows, uint8_t* image) {
 }
 
 bool BuildSpriteSheet(const std::string& file, std::vector<uint8_t>& record) {
-    std::vector<SourceLine> lines;
-    if (!ReadLines(file, lines)) return false;
+    std::vector<std::vector<std::string>> frames;
+    if (!ReadSpriteSheet(file, frames)) return false;
     std::vector<uint8_t> sheet(size_t(SpriteCount) * SpriteImageSize, 0);
-    int expected = 0;
-    size_t i = 0;
-    while (i < lines.size()) {
-        const SourceLine& line = lines[i];
-        if (line.text.empty() || (line.text[0] == '#' && line.text.rfind("# sprite ", 0) != 0 &&
-                                  expected == 0)) {
-            ++i;   // blank lines, and a comment block before the first frame
-            continue;
-        }
-        if (line.text.rfind("# sprite ", 0) != 0) {
-            Fail(file, line.number, "expected \"# sprite N: what\"");
-            return false;
-        }
-        size_t pos = 9;
-        int n = NumberAt(line.text, pos);
-        if (n != expected || pos >= line.text.size() || line.text[pos] != ':') {
-            Fail(file, line.number, "expected the header of sprite " + std::to_string(expected));
-            return false;
-        }
-        if (n >= SpriteCount) {
-            Fail(file, line.number, "more than " + std::to_string(SpriteCount) + " sprites");
-            return false;
-        }
-        std::vector<std::string> rows;
-        size_t j = i + 1;
-        for (; j < lines.size() && int(rows.size()) < SpriteSide; ++j) {
-            const std::string& row = lines[j].text;
-            if (row.size() != size_t(SpriteSide)) {
-                Fail(file, lines[j].number, "a sprite row has 24 characters");
-                return false;
-            }
-            for (char c : row)
-                if (c != '.' && ColourOf(c) < 0) {
-                    Fail(file, lines[j].number, std::string("unknown character '") + c + "'");
-                    return false;
-                }
-            rows.push_back(row);
-        }
-        if (int(rows.size()) != SpriteSide) {
-            Fail(file, line.number, "sprite " + std::to_string(n) + " has fewer than 24 rows");
-            return false;
-        }
-        EncodeSprite(rows, &sheet[size_t(n) * SpriteImageSize]);
-        ++expected;
-        i = j;
-    }
-    if (expected != SpriteCount) {
-        Fail(file, 0, "has " + std::to_string(expected) + " sprites, needs " +
-                          std::to_string(SpriteCount));
-        return false;
-    }
+    for (int n = 0; n < SpriteCount; ++n) EncodeSprite(frames[size_t(n)], &sheet[size_t(n) * SpriteImageSize]);
     // The header only steps over the sheet: width x height x planes = 360 x count.
     PutWord(record, SpriteImageSize / 8);
     PutWord(record, SpriteCount * 8);
@@ -244,7 +150,7 @@ int main(int argc, char** argv) {
     }
     if (library.size() > LibraryLimit)
         Fail(argv[1], 0, "the library is larger than " + std::to_string(LibraryLimit) + " bytes");
-    if (failed) return 1;
+    if (ArtFailed) return 1;
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(library.data()), std::streamsize(library.size()));
     out.close();

@@ -10,6 +10,7 @@
 #include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/vga.h"
+#include "platform/wall_clock.h"
 
 namespace {
 
@@ -22,34 +23,9 @@ std::function<void(int)> ExitHook;
 uint64_t NextEventUs = UINT64_MAX;
 bool Stopped = false;
 
-// The wall clock at virtual time ClockBaseUs (when it was set; 0 for the default), as
-// days since 1970-01-01 and seconds of that day.
-int64_t StartDays = 0;
-int64_t StartSeconds = 12 * 3600;
-uint64_t ClockBaseUs = 0;
-
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    day = int(doy - (153 * mp + 2) / 5 + 1);
-    month = int(mp < 10 ? mp + 3 : mp - 9);
-    year = int(yoe + era * 400 + (month <= 2));
-}
-
-[[maybe_unused]] const bool ClockSet = (StartDays = DaysFromCivil(2026, 1, 1), true);
+// The wall clock: 2026-01-01 12:00:00 at the start unless the runner sets another.
+EmulatedWallClock WallClock;
+[[maybe_unused]] const bool ClockSet = (SetWallClock(WallClock, 2026, 1, 1, 12, 0, 0, 0), true);
 
 void CallTimeHook() {
     NextEventUs = TimeHook ? TimeHook(NowUs) : UINT64_MAX;
@@ -104,9 +80,7 @@ void PutCharacter(uint8_t ch, int& row, int& column) {
 void HeadlessSetProgramPath(const std::string& path) { ProgramPath = path; }
 
 void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, int second) {
-    StartDays = DaysFromCivil(year, month, day);
-    StartSeconds = (int64_t(hour) * 60 + minute) * 60 + second;
-    ClockBaseUs = NowUs;
+    SetWallClock(WallClock, year, month, day, hour, minute, second, NowUs);
 }
 
 void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
@@ -195,14 +169,7 @@ void BackendRetraceReached() {}
 
 void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                       int& hundredths) {
-    uint64_t centiseconds = (NowUs - ClockBaseUs) / 10000;
-    int64_t seconds = StartSeconds + int64_t(centiseconds / 100);
-    CivilFromDays(StartDays + seconds / 86400, year, month, day);
-    int64_t s = seconds % 86400;
-    hour = int(s / 3600);
-    minute = int(s / 60 % 60);
-    second = int(s % 60);
-    hundredths = int(centiseconds % 100);
+    ReadWallClock(WallClock, NowUs, year, month, day, hour, minute, second, hundredths);
 }
 
 std::string BackendProgramPath() {

@@ -3,8 +3,11 @@
 // and an idle program costs nothing, host events turned into key words and pointer moves,
 // and the host's time, path and identity.
 #include "platform/backend.h"
+#include "platform/game_host.h"
+#include "platform/host_text.h"
 #include "platform/host_typing.h"
 #include "platform/internal.h"
+#include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <atomic>
@@ -16,6 +19,8 @@
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
+
+#include "host_texts.h"
 
 namespace {
 
@@ -74,6 +79,11 @@ bool MayMakeText(const SDL_Keysym& k) {
 }
 
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
+    if (k.keysym.scancode == SDL_SCANCODE_F12) {
+        if (!k.repeat) ScreenshotKeyPressed();
+        DropKeyText = true;
+        return;
+    }
     if ((k.keysym.mod & KMOD_ALT) && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)) {
         if (!k.repeat) SdlToggleFullScreen();
         return;
@@ -96,7 +106,7 @@ void HandleEvent(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_QUIT:
-        if (!PlatformCloseInProgress()) PlatformWindowClosed(0);
+        if (!PlatformCloseInProgress()) PlatformCloseRequested(0);
         break;
     case SDL_KEYDOWN:
         HandleKeyDown(e.key);
@@ -222,8 +232,7 @@ void BackendStart() {
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     // SDL turns SIGINT and SIGTERM into a window close: the run ends as from the menu.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "Bludiště: no display to open a window on (%s)\n", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
     SDL_StartTextInput();
     SdlAudioOpen();
@@ -300,14 +309,8 @@ void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, i
     hundredths = int(ms / 10);
 }
 
-std::string BackendProgramPath() {
-    static std::string path = [] {
-        char buf[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-        return n > 0 ? std::string(buf, size_t(n)) : std::string("./bludiste");
-    }();
-    return path;
-}
+// The game directory the host chose (game_host.cpp).
+std::string BackendProgramPath() { return GameProgramPath(); }
 
 NetIdentity BackendNetworkIdentity() {
     static NetIdentity identity = [] {

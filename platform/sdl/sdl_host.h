@@ -39,6 +39,8 @@ void SdlPresentShowAll();
 void SdlToggleFill();
 // A window point (as mouse events give it) to the picture pixel under it, clamped.
 void SdlWindowToPicture(int wx, int wy, int& x, int& y);
+// Gives the window the game's own icon.
+void SdlSetWindowIcon(SDL_Window* window);
 
 void SdlAudioOpen();
 void SdlAudioClose();

@@ -5,6 +5,8 @@
 #include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/present.h"
+#include "platform/host_text.h"
+#include "host_texts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,9 +56,9 @@ void OpenWindow() {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
-        SDL_Log("Bludiště: the window cannot be opened: %s", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
+    SdlSetWindowIcon(Window);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (card) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
     if (Renderer && IsSoftwareOpenGl()) {
@@ -68,8 +70,7 @@ void OpenWindow() {
     // what changed is enlarged and sent.
     if (!Renderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SdlPresentOpen(Window, Renderer)) {
-        SDL_Log("Bludiště: nothing to draw the picture with: %s", SDL_GetError());
-        std::exit(1);
+        HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
     // A renderer or the window's surface may make the window anew, which forgets its
     // minimum size.
