@@ -106,8 +106,9 @@ TEST(IconGenerator, AMalformedSpriteSheetFailsTheBuild) {
     ASSERT_NE(frame, std::string::npos);
     sheet[sheet.find('\n', frame) + 1] = 'x';     // an unknown character in its first row
     WriteFileBytes(dir + "sprites.txt", sheet);
-    std::string cmd = "'" + std::string(BLUDISTE_BINARY_DIR) + "/make_icon' '" + dir + "sprites.txt' '" + dir +
-                      "icons' '" + dir + "icon.h' 2>'" + dir + "err'";
+    std::string cmd = "'";   // appended piece by piece: g++ 12 misreads "'" + string as overlapping
+    cmd += std::string(BLUDISTE_BINARY_DIR) + "/make_icon' '" + dir + "sprites.txt' '" + dir + "icons' '" + dir +
+           "icon.h' 2>'" + dir + "err'";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_NE(ReadFileBytes(dir + "err").find("sprites.txt:"), std::string::npos) << ReadFileBytes(dir + "err");
     EXPECT_FALSE(FileExists(dir + "icon.h"));
