@@ -39,6 +39,11 @@ void HostKeyPressed(int usage, const HostKeyState& s, char layoutLetter, bool ho
     SwallowText = hostText && (word != 0 || s.ctrl || s.alt);
 }
 
+void HostKeyTaken() {
+    PendingScan = -1;
+    SwallowText = true;
+}
+
 void HostTextTyped(const std::string& text) {
     if (SwallowText) {
         SwallowText = false;

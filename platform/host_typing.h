@@ -10,6 +10,9 @@
 // A key press. hostText: the host may make text of this key (its symbol is a printable
 // character, or it is a keypad key), so that the text event right after it is its own.
 void HostKeyPressed(int usage, const HostKeyState& state, char layoutLetter, bool hostText);
+// A press the backend acted on itself (a key of the window's, not the PC's): the text the
+// host makes of it right after is dropped.
+void HostKeyTaken();
 // Text the host made (UTF-8).
 void HostTextTyped(const std::string& utf8);
 // Any other host event, and the end of a batch of events: a key's own text comes at once

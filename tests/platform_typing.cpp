@@ -28,6 +28,7 @@ struct HostEvent {
 };
 HostEvent Press(int usage, const char* mods, bool makesText) { return {'k', usage, mods, makesText, ""}; }
 HostEvent Text(const char* utf8) { return {'t', 0, "", false, utf8}; }
+HostEvent WindowKey() { return {'w'}; }
 const HostEvent Settle{'.'};
 
 void Deliver(const std::vector<HostEvent>& events) {
@@ -41,6 +42,8 @@ void Deliver(const std::vector<HostEvent>& events) {
                 s.numLock |= *m == 'n';
             }
             HostKeyPressed(e.usage, s, 0, e.makesText);
+        } else if (e.kind == 'w') {
+            HostKeyTaken();
         } else if (e.kind == 't') {
             HostTextTyped(e.text);
         } else {
@@ -82,6 +85,8 @@ TEST(HostTyping, WhichTextBelongsToWhichPress) {
         {"a composed sequence: the later characters without a scan code", {Press(Equals, "", true), Text("ťa")},
          {0x0D9F, 0x0061}},
         {"a character the code page lacks is left out", {Press(A, "", true), Text("€a")}, {0x1E61}},
+        {"a window's key (Alt+F, F12) drops its own text", {WindowKey(), Text("f")}, {}},
+        {"text in a later batch than a window's key arrives", {WindowKey(), Settle, Text("Ž")}, {0x0092}},
     };
     for (const Case& c : cases) {
         Words();

@@ -59,8 +59,6 @@ void RestartClock() {
     StoppedAtUs = -1;
 }
 
-bool DropKeyText = false;   // a window key was pressed: its text is not the PC's
-
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
     s.shift = mod & KMOD_SHIFT;
@@ -81,18 +79,17 @@ bool MayMakeText(const SDL_Keysym& k) {
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
         if (!k.repeat) ScreenshotKeyPressed();
-        DropKeyText = true;
+        HostKeyTaken();
         return;
     }
     if ((k.keysym.mod & KMOD_ALT) && (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER)) {
         if (!k.repeat) SdlToggleFullScreen();
         return;
     }
-    // Alt+F: whole-factor scaling or filling the window (the window's key, not the PC's);
-    // the text the host may make of it right after is dropped with it.
+    // Alt+F: whole-factor scaling or filling the window (the window's key, not the PC's).
     if ((k.keysym.mod & KMOD_ALT) && k.keysym.scancode == SDL_SCANCODE_F) {
         if (!k.repeat) SdlToggleFill();
-        DropKeyText = true;
+        HostKeyTaken();
         return;
     }
     char letter = k.keysym.sym >= 'a' && k.keysym.sym <= 'z' ? char(k.keysym.sym) : 0;
@@ -100,10 +97,7 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
 }
 
 void HandleEvent(const SDL_Event& e) {
-    if (e.type != SDL_TEXTINPUT) {
-        HostTypingSettled();
-        if (e.type != SDL_KEYDOWN) DropKeyText = false;
-    }
+    if (e.type != SDL_TEXTINPUT) HostTypingSettled();
     switch (e.type) {
     case SDL_QUIT:
         if (!PlatformCloseInProgress()) PlatformCloseRequested(0);
@@ -112,8 +106,7 @@ void HandleEvent(const SDL_Event& e) {
         HandleKeyDown(e.key);
         break;
     case SDL_TEXTINPUT:
-        if (!DropKeyText) HostTextTyped(e.text.text);
-        DropKeyText = false;
+        HostTextTyped(e.text.text);
         break;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

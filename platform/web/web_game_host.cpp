@@ -3,5 +3,3 @@
 #include "platform/game_host.h"
 
 bool StartGameHost(int, char**, int&) { return true; }
-
-std::string GameProgramPath() { return "/bludiste/bludiste"; }
