@@ -165,6 +165,7 @@ uint32_t FileDelayUs = 0;
 
 // A slow disk or share, for the stress tests: every open, read and write waits first.
 void SlowFileAccess() {
+    PlatformProgramActed();
     if (FileDelayUs) usleep(useconds_t(FileDelayUs));
 }
 

@@ -39,6 +39,11 @@ void BackendPrintText(const std::string& utf8);
 void BackendFileSettled(const std::string& hostPath);
 
 // ---- provided by the shared emulation, for the backends ----
+// The program's idle waits of the last tenth of a second had nothing between them but
+// polls that found nothing: no sleep, no look at the clock or the retrace, no change to the picture or the
+// speaker, no file access. Nothing it shows can change before input comes, so a backend
+// on real time may wait for input alone (the idle wait's time is then only a bound).
+bool PlatformProgramOnlyPolls();
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
 // Every change of the buttons is kept until the program has read it.
@@ -77,6 +82,9 @@ struct SpeakerStream {
 // A block of count samples, asked for at nowUs (our clock) and heard latencyUs later.
 void SpeakerStreamFill(SpeakerStream& stream, int16_t* out, uint32_t count, uint64_t nowUs,
                        uint64_t latencyUs);
+// Whether the speaker's gate is open (a tone may sound), and since when it has been open,
+// or shut: a backend may leave its sound device closed while it is silent.
+bool SpeakerSounding(uint64_t& sinceUs);
 // For a backend that renders as it plays, in ever later windows: changes more than a
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();
@@ -107,5 +115,8 @@ void PlatformSleepUntilUs(uint64_t t);
 // something.
 void PlatformIdlePoll();
 void PlatformInputFound();
+// The program did something that depends on time or that can be seen or heard (see
+// PlatformProgramOnlyPolls); the clock, sleeps and wall clock count by themselves.
+void PlatformProgramActed();
 // The start of the next retrace after now (backend clock, µs): a frame later at most.
 uint64_t VgaNextRetraceUs();

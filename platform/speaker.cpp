@@ -48,6 +48,9 @@ std::deque<Change> Log;     // in time order
 uint64_t FrontSeq = 0;      // the sequence number of Log.front()
 WaveState Base;             // the state before Log.front()
 bool ForgetRendered = false;
+// Whether the gate is open after the last change, and since when it is open or shut.
+bool GateOpen = false;
+uint64_t GateSinceUs = 0;
 
 // Where the last render started reading the log: the state before change seq, in force
 // since time start (samples), so that a sequence of renders reads each change about once.
@@ -114,10 +117,15 @@ void DropFront() {
 }
 
 void Record(bool isGate, uint16_t value) {
+    PlatformProgramActed();
     uint64_t now = PlatformNowUs();
     std::lock_guard<std::mutex> guard(LogLock);
     if (!Log.empty() && now < Log.back().us) now = Log.back().us;
     Log.push_back({now, isGate, value});
+    if (isGate && (value != 0) != GateOpen) {
+        GateOpen = value != 0;
+        GateSinceUs = now;
+    }
     while (Log.size() > MaxEvents) DropFront();
 }
 
@@ -200,6 +208,12 @@ void AddStep(const Edge& e, double first, double step, uint32_t count, float* ac
 void SpeakerSetDivisor(uint16_t divisor) { Record(false, divisor); }
 
 void SpeakerSetGate(bool on) { Record(true, on ? 1 : 0); }
+
+bool SpeakerSounding(uint64_t& sinceUs) {
+    std::lock_guard<std::mutex> guard(LogLock);
+    sinceUs = GateSinceUs;
+    return GateOpen;
+}
 
 void SpeakerForgetRendered() {
     std::lock_guard<std::mutex> guard(LogLock);

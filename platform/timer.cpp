@@ -13,6 +13,16 @@ namespace {
 uint32_t IdlePolls = 0;
 // Every poll of the keyboard or the mouse the program has made.
 uint64_t Polls = 0;
+// What the program did that depends on time or that can be seen or heard (a sleep, a
+// look at the clock or the retrace, a change of the picture or the speaker, a file
+// access), counted; its value at the last idle wait, and that wait's time when it had
+// changed. A loop may poll several times a round (the keyboard, the mouse): only when
+// a few frames of idle waits passed without any of it is the program merely polling.
+constexpr uint64_t StillAfterUs = 100000;
+uint64_t Acts = 0;
+uint64_t ActsAtIdleWait = ~uint64_t(0);
+uint64_t LastActUs = 0;
+bool OnlyPolled = false;
 
 } // namespace
 
@@ -31,11 +41,13 @@ void PlatformIdleWait(uint64_t untilUs) {
 
 void PlatformWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                        int& hundredths) {
+    ++Acts;
     if (RecorderActive()) RecorderWallClock(year, month, day, hour, minute, second, hundredths);
     else BackendWallClock(year, month, day, hour, minute, second, hundredths);
 }
 
 void PlatformSleepUntilUs(uint64_t t) {
+    ++Acts;
     if (t > PlatformNowUs()) IdlePolls = 0;
     PlatformClockSleepUntil(t);
 }
@@ -46,8 +58,18 @@ void PlatformSleepUntilUs(uint64_t t) {
 void PlatformIdlePoll() {
     ++Polls;
     if (IdlePolls < 2) ++IdlePolls;
-    if (IdlePolls >= 2) PlatformIdleWait(VgaNextRetraceUs());
+    if (IdlePolls < 2) return;
+    uint64_t now = PlatformNowUs();
+    if (Acts != ActsAtIdleWait) LastActUs = now;
+    ActsAtIdleWait = Acts;
+    OnlyPolled = now - LastActUs >= StillAfterUs;
+    PlatformIdleWait(VgaNextRetraceUs());
 }
+
+void PlatformProgramActed() { ++Acts; }
+
+// Recording, the emulated clock moves only by the program's waits, so they stay a frame.
+bool PlatformProgramOnlyPolls() { return OnlyPolled && !RecorderActive(); }
 
 void PlatformInputFound() {
     ++Polls;
@@ -56,7 +78,10 @@ void PlatformInputFound() {
 
 uint64_t InputPollCount() { return Polls; }
 
-uint32_t TimerMilliseconds() { return uint32_t(PlatformNowUs() / 1000); }
+uint32_t TimerMilliseconds() {
+    ++Acts;
+    return uint32_t(PlatformNowUs() / 1000);
+}
 
 uint32_t TimerTicks() {
     int year, month, day, hour, minute, second, hundredths;

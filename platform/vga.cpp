@@ -70,6 +70,7 @@ namespace {
 }
 
 void VgaTellChange() {
+    PlatformProgramActed();
     VgaChanges.told = true;
     BackendDisplayChanged();
 }
@@ -101,6 +102,7 @@ void VgaSetMode(uint8_t mode) {
 }
 
 bool VgaInRetrace() {
+    PlatformProgramActed();
     BackendPump();
     uint64_t now = PlatformNowUs();
     uint64_t frame = now / FrameUs;

@@ -1,8 +1,12 @@
 // The speaker through an SDL audio device: 48 kHz mono, rendered a fixed time behind the
-// clock so that every logged change is known before its samples are made.
+// clock so that every logged change is known before its samples are made. The device is
+// open only while the speaker sounds and a moment after: an open device (even a paused
+// one) wakes its thread for every block of silence, and the sound system's own thread
+// looks for new devices as long as it runs.
 #include "platform/sdl/sdl_host.h"
 #include "platform/internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,12 +19,27 @@ namespace {
 constexpr uint64_t LatencyMarginUs = 8000;
 uint64_t LatencyUs = 30000;      // set when the device is opened
 
+// Silent this long (after the last samples are out), the device is closed.
+constexpr uint64_t SilenceBeforeCloseUs = 1000000;
+
 SDL_AudioDeviceID Device = 0;
-SpeakerStream Stream;            // touched only by the audio thread
+bool Allowed = false;            // between SdlAudioOpen and SdlAudioClose
+bool Muted = false;              // SdlAudioSetQuiet
+bool Unavailable = false;        // the host has no sound device: not asked again
+SpeakerStream Stream;            // touched only by the audio thread, and before it starts
+uint64_t OpenedForUs = 0;        // the start of the sound the device was opened for
+bool FromOpenedFor = false;      // the next block is the first since the open
 
 void Fill(void*, Uint8* stream, int length) {
-    SpeakerStreamFill(Stream, reinterpret_cast<int16_t*>(stream), uint32_t(length) / sizeof(int16_t),
-                      BackendNowUs(), LatencyUs);
+    uint32_t count = uint32_t(length) / sizeof(int16_t);
+    uint64_t now = SdlHostClockUs();
+    // The first block after an open takes the sound from its start, however long the
+    // device took to open; the stream's drift correction takes the delay back.
+    if (FromOpenedFor) {
+        FromOpenedFor = false;
+        now = std::min(now, OpenedForUs + LatencyUs);
+    }
+    SpeakerStreamFill(Stream, reinterpret_cast<int16_t*>(stream), count, now, LatencyUs);
 }
 
 // The host's sound libraries report every device they fail to find on stderr, which is
@@ -43,9 +62,8 @@ struct QuietStderr {
     }
 };
 
-} // namespace
-
-void SdlAudioOpen() {
+// Opens the device for a sound that starts at startUs.
+void OpenDevice(uint64_t startUs) {
     // Without a sound device the speaker is silent; nothing is shown.
     SDL_AudioSpec want{}, have{};
     want.freq = int(SpeakerSampleRate);
@@ -55,17 +73,53 @@ void SdlAudioOpen() {
     want.callback = Fill;
     {
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Unavailable = true;
+            return;
+        }
         Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
-    if (Device == 0) return;
+    if (Device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Unavailable = true;
+        return;
+    }
     int rate = have.freq > 0 ? have.freq : int(SpeakerSampleRate);
     LatencyUs = uint64_t(have.samples) * 1000000u / uint64_t(rate) + LatencyMarginUs;
     SpeakerForgetRendered();
-    SDL_PauseAudioDevice(Device, 0);
+    Stream = SpeakerStream{};
+    OpenedForUs = startUs;
+    FromOpenedFor = true;
+    if (!Muted) SDL_PauseAudioDevice(Device, 0);
+}
+
+void CloseDevice() {
+    if (Device == 0) return;
+    SDL_CloseAudioDevice(Device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Device = 0;
+}
+
+} // namespace
+
+void SdlAudioOpen() { Allowed = true; }
+
+void SdlAudioFollowSpeaker(uint64_t nowUs) {
+    if (!Allowed || Unavailable) return;
+    uint64_t since = 0;
+    bool sounding = SpeakerSounding(since);
+    if (sounding && Device == 0 && !Muted) OpenDevice(since);
+    else if (!sounding && Device != 0 && nowUs >= since + LatencyUs + SilenceBeforeCloseUs) CloseDevice();
+}
+
+uint64_t SdlAudioCloseDueUs() {
+    uint64_t since = 0;
+    if (Device == 0 || SpeakerSounding(since)) return UINT64_MAX;
+    return since + LatencyUs + SilenceBeforeCloseUs;
 }
 
 void SdlAudioSetQuiet(bool quiet) {
+    Muted = quiet;
     if (Device == 0) return;
     if (!quiet) {
         SDL_LockAudioDevice(Device);
@@ -76,6 +130,6 @@ void SdlAudioSetQuiet(bool quiet) {
 }
 
 void SdlAudioClose() {
-    if (Device != 0) SDL_CloseAudioDevice(Device);
-    Device = 0;
+    Allowed = false;
+    CloseDevice();
 }

@@ -10,6 +10,7 @@
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -28,14 +29,14 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point StartTime = Clock::now();
 
 constexpr uint64_t FrameUs = 16683;       // present at most this often while waiting
-constexpr uint64_t SpinMarginUs = 1000;   // the last stretch of a sleep is a plain sleep
-constexpr uint64_t AsleepWaitUs = 1000000; // a minimised window looks at its events this often
+constexpr uint64_t QuietUs = 500000;       // after host input, waits stay bounded this long
+constexpr uint64_t Forever = UINT64_MAX;
 
 bool Started = false;
 bool Stopped = false;
 bool Quiet = false;                       // the speaker's device is paused
 
-// The program's clock is real time less the time it stood still (while the window was
+// The host's clock is real time less the time it stood still (while the window was
 // minimised); standing, it reads where it stopped. The audio thread reads it too.
 std::atomic<uint64_t> StoodStillUs{0};
 std::atomic<int64_t> StoppedAtUs{-1};
@@ -44,8 +45,9 @@ uint64_t RealUs() {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - StartTime).count());
 }
 
-Clock::time_point RealTimeOf(uint64_t t) {
-    return StartTime + std::chrono::microseconds(t + StoodStillUs.load());
+uint64_t HostClockUs() {
+    int64_t stopped = StoppedAtUs.load();
+    return stopped >= 0 ? uint64_t(stopped) : RealUs() - StoodStillUs.load();
 }
 
 void StopClock() {
@@ -58,6 +60,17 @@ void RestartClock() {
     StoodStillUs = RealUs() - uint64_t(at);
     StoppedAtUs = -1;
 }
+
+// The program's clock follows the host's, but once a wait has brought them together it
+// may run ahead to the end of that displayed frame: the program's sleeps within it (the
+// play's passes of a millisecond) cost no wake-up, and input, pacing and the picture are
+// all taken in one wait a frame. Nothing the program makes is shown or heard before its
+// time: the picture is presented at the frames' pace, the sound rendered behind the host's
+// clock. Only the main thread touches these.
+uint64_t ProgramUs = 0;
+uint64_t AheadUntilUs = 0;
+
+uint64_t FrameEndAfter(uint64_t t) { return (t / FrameUs + 1) * FrameUs; }
 
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
@@ -135,57 +148,94 @@ int ConnectionFd() {
     return fd;
 }
 
-// When the event queue last took what the host had, in real time (it runs on while the
-// program's clock stands still).
+// When the event queue last took what the host had, in host time (it runs on while the
+// program's clock stands still); when a host event last came; whether the connection
+// woke the last wait, or may hold what Xlib read into its own queue (a present waits for
+// the server's answer and reads what comes with it).
 uint64_t LastPumpUs = 0;
+uint64_t LastHostEventUs = 0;
+bool ConnectionWoke = true;
+uint64_t PumpedAtPresentUs = UINT64_MAX;
 
-// Whether the host may have events for us: when the connection has data or the queue
-// holds events, and once a frame in any case (a signal or an input method reaches the
-// queue by other ways). Asking the queue itself costs a few system calls each time.
+// Whether the host may have events for us: when the last wait was woken by the connection
+// (or by a signal), when the queue holds events, and once a frame for a moment after host
+// input (an input method's text reaches the queue by other ways). Between waits nothing
+// is asked of the host: input that comes meanwhile ends the next wait at once.
 bool HostMayHaveEvents() {
-    int fd = ConnectionFd();
-    if (fd < 0 || RealUs() - LastPumpUs >= FrameUs || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return true;
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
+    uint64_t now = RealUs();
+    return ConnectionWoke || ConnectionFd() < 0 ||
+           (now - LastPumpUs >= FrameUs && now - LastHostEventUs < QuietUs) ||
+           SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 // Takes every host event waiting.
 void PumpEvents() {
     if (!HostMayHaveEvents()) return;
+    ConnectionWoke = false;
     LastPumpUs = RealUs();
+    PumpedAtPresentUs = SdlLastPresentUs();
+    // One look at the connection for the whole batch (each SDL_PollEvent would look again).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        LastHostEventUs = LastPumpUs;
+        HandleEvent(e);
+    }
     // A key's text comes in the same batch of host events as the key itself.
     HostTypingSettled();
 }
 
-// Sleeps us microseconds or until the window system has an event for us. The wait is on
-// its connection itself: the event queue's own wait wakes a waiting program by messages
-// to the window over a second connection, which may reach a window already gone.
+// Sleeps us microseconds (Forever: no time-out) or until the window system has an event
+// for us. The wait is on its connection itself: the event queue's own wait wakes a waiting
+// program by messages to the window over a second connection, which may reach a window
+// already gone.
 void WaitOnHost(uint64_t us) {
     if (us == 0) return;
     int fd = PlatformCloseInProgress() ? -1 : ConnectionFd();
     if (fd >= 0) {
-        SDL_PumpEvents();   // what the connection has already delivered, and our requests sent
-        LastPumpUs = RealUs();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        // What a present read with the server's answer is not on the connection any more.
+        if (PumpedAtPresentUs != SdlLastPresentUs()) {
+            PumpedAtPresentUs = SdlLastPresentUs();
+            if (SdlConnectionHasQueued(SdlWindow())) {
+                ConnectionWoke = true;
+                return;
+            }
+        }
         pollfd p{fd, POLLIN, 0};
         timespec ts{time_t(us / 1000000), long(us % 1000000) * 1000};
-        ppoll(&p, 1, &ts, nullptr);
+        // Woken by the connection or a signal (SDL turns SIGINT and SIGTERM into a close).
+        if (ppoll(&p, 1, us == Forever ? nullptr : &ts, nullptr) != 0) ConnectionWoke = true;
     } else if (SdlWindow() && !PlatformCloseInProgress()) {
-        SDL_WaitEventTimeout(nullptr, int((us + 999) / 1000));
+        SDL_WaitEventTimeout(nullptr, us == Forever ? 1000 : int((us + 999) / 1000));
+        ConnectionWoke = true;
     } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(us));
+        std::this_thread::sleep_for(std::chrono::microseconds(us == Forever ? 1000000 : us));
     }
 }
 
-// Waits for an event until the clock reaches t, or until a waiting change is due to be
-// shown.
+// Waits for an event until the host's clock reaches t (Forever: until one comes), or until
+// a waiting change is due to be shown or the sound device to be closed.
 void WaitForEvent(uint64_t t) {
-    if (SdlPictureWaiting() && SdlLastPresentUs() + FrameUs < t) t = SdlLastPresentUs() + FrameUs;
-    uint64_t now = BackendNowUs();
+    if (SdlPictureWaiting() && !PlatformCloseInProgress() && SdlLastPresentUs() + FrameUs < t)
+        t = SdlLastPresentUs() + FrameUs;
+    t = std::min(t, SdlAudioCloseDueUs());
+    if (t == Forever) {
+        WaitOnHost(Forever);
+        return;
+    }
+    uint64_t now = HostClockUs();
     if (t > now) WaitOnHost(t - now);
+}
+
+// Waits on the host until its clock reaches t, taking input meanwhile; the program may
+// then run ahead to the end of that frame.
+void CatchUp(uint64_t t) {
+    BackendPump();
+    while (HostClockUs() < t) {
+        WaitForEvent(t);
+        BackendPump();
+    }
+    AheadUntilUs = FrameEndAfter(HostClockUs());
 }
 
 // Minimised (or hidden by the host), the emulated PC stands still: the program sees no
@@ -196,7 +246,7 @@ void SleepWhileAsleep() {
     // A paused device still wakes its thread for every block of silence: it is closed.
     SdlAudioClose();
     while (SdlWindowAsleep()) {
-        WaitOnHost(AsleepWaitUs);
+        WaitOnHost(Forever);
         PumpEvents();
     }
     RestartClock();
@@ -214,6 +264,13 @@ void FollowFocus() {
 void PresentIfDue() {
     SdlFollowDisplayMode();
     if (BackendNowUs() - SdlLastPresentUs() >= FrameUs) SdlPresent(false);
+}
+
+// An idle wait: a frame at most, or while nothing moves (only polls since the last one,
+// no host input for a moment, no sound) until input comes.
+uint64_t IdleWaitEnd(uint64_t untilUs) {
+    bool still = PlatformProgramOnlyPolls() && RealUs() - LastHostEventUs >= QuietUs;
+    return still ? Forever : untilUs;
 }
 
 } // namespace
@@ -237,6 +294,7 @@ void BackendPump() {
     PumpEvents();
     if (SdlWindowAsleep()) SleepWhileAsleep();
     FollowFocus();
+    SdlAudioFollowSpeaker(HostClockUs());
     PresentIfDue();
 }
 
@@ -254,26 +312,29 @@ void BackendStop() {
     std::fflush(stdout);
 }
 
+uint64_t SdlHostClockUs() { return HostClockUs(); }
+
 uint64_t BackendNowUs() {
-    int64_t stopped = StoppedAtUs.load();
-    return stopped >= 0 ? uint64_t(stopped) : RealUs() - StoodStillUs.load();
+    ProgramUs = std::max(ProgramUs, HostClockUs());
+    return ProgramUs;
 }
 
 void BackendSleepUntilUs(uint64_t t) {
-    BackendPump();
-    for (;;) {
-        uint64_t now = BackendNowUs();
-        if (now + SpinMarginUs >= t) break;
-        WaitForEvent(t - SpinMarginUs);
-        BackendPump();
-    }
-    if (BackendNowUs() < t) std::this_thread::sleep_until(RealTimeOf(t));
+    if (t >= AheadUntilUs) CatchUp(t);
+    else BackendPump();
+    ProgramUs = std::max(ProgramUs, t);
 }
 
 // The poll that found nothing has just taken the host's events.
 void BackendIdleWait(uint64_t untilUs) {
-    WaitForEvent(untilUs);
+    if (untilUs < AheadUntilUs) {
+        ProgramUs = std::max(ProgramUs, untilUs);
+        BackendPump();
+        return;
+    }
+    WaitForEvent(IdleWaitEnd(untilUs));
     BackendPump();
+    AheadUntilUs = FrameEndAfter(HostClockUs());
 }
 
 void BackendDisplayChanged() {

@@ -26,6 +26,9 @@ bool SdlWindowUnfocused();
 // events the backend sleeps on (-1 when it cannot be waited on directly).
 bool SdlOpenGlOnACard();
 int SdlConnectionFd(SDL_Window* window);
+// Whether the connection's library already read events that wait in its own queue (a
+// present waits for the server's answer and reads what comes before it); asks nothing.
+bool SdlConnectionHasQueued(SDL_Window* window);
 
 // The picture into the window (sdl_present.cpp): through the renderer's texture, or
 // without a renderer into the window's surface. False when there is nothing to draw with.
@@ -42,8 +45,16 @@ void SdlWindowToPicture(int wx, int wy, int& x, int& y);
 // Gives the window the game's own icon.
 void SdlSetWindowIcon(SDL_Window* window);
 
+// The host's clock (the program's may run ahead of it within a frame), which the sound
+// device follows.
+uint64_t SdlHostClockUs();
+// Sound is allowed from SdlAudioOpen to SdlAudioClose; the device itself is opened when
+// the speaker sounds and closed after a second of silence (SdlAudioFollowSpeaker, at every
+// pump; SdlAudioCloseDueUs says when, on the host's clock, for a wait to end by then).
 void SdlAudioOpen();
 void SdlAudioClose();
+void SdlAudioFollowSpeaker(uint64_t nowUs);
+uint64_t SdlAudioCloseDueUs();
 // Quiet: the device plays silence and renders nothing; sounding again, it takes up the
 // clock where it is then.
 void SdlAudioSetQuiet(bool quiet);

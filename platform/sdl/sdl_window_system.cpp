@@ -76,3 +76,11 @@ int SdlConnectionFd(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
     return ConnectionNumber(info.info.x11.display);
 }
+
+bool SdlConnectionHasQueued(SDL_Window* window) {
+    if (!window) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    return XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+}
