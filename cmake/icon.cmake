@@ -2,7 +2,7 @@
 # sheet: the PNG files a desktop looks for (installed into the hicolor theme) and the
 # window's icon, which the game compiles in.
 # The tool writes its PNG files with the platform's writer, as the screenshots are.
-add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp ${CMAKE_SOURCE_DIR}/tools/text_art.cpp
+add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp $<TARGET_OBJECTS:bludiste_text_art>
   ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
 target_link_libraries(make_icon PRIVATE PNG::PNG)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)

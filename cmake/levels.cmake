@@ -2,7 +2,7 @@
 # file a level, in the order of their names) with the header the program's own records
 # code makes from its texts.
 add_executable(make_levels ${CMAKE_SOURCE_DIR}/tools/make_levels.cpp
-  ${CMAKE_SOURCE_DIR}/tools/level_map.cpp ${CMAKE_SOURCE_DIR}/records/level_records.cpp
+  $<TARGET_OBJECTS:bludiste_level_map> ${CMAKE_SOURCE_DIR}/records/level_records.cpp
   ${CMAKE_SOURCE_DIR}/base/texts.cpp ${CMAKE_SOURCE_DIR}/base/strings.cpp ${GEN_DIR}/texts_data.cpp)
 add_dependencies(make_levels texts_data)
 file(GLOB LEVEL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/levels/*.txt)

@@ -1,5 +1,5 @@
 # The picture library OBRAZKY.OBR, built from the sprite sheet and the pictures' text art.
-add_executable(make_pictures ${CMAKE_SOURCE_DIR}/tools/make_pictures.cpp ${CMAKE_SOURCE_DIR}/tools/text_art.cpp)
+add_executable(make_pictures ${CMAKE_SOURCE_DIR}/tools/make_pictures.cpp $<TARGET_OBJECTS:bludiste_text_art>)
 file(GLOB PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.txt)
 list(SORT PICTURE_SOURCES)
 add_custom_command(
