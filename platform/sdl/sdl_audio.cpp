@@ -104,18 +104,24 @@ void CloseDevice() {
 
 void SdlAudioOpen() { Allowed = true; }
 
+// The device is wanted while the speaker sounds, unless quiet; it goes a second after the
+// last sound (or at once when quiet: a paused device still wakes its thread).
+uint64_t SdlAudioCloseDueUs() {
+    uint64_t since = 0;
+    if (Device == 0) return UINT64_MAX;
+    if (Muted) return 0;
+    if (SpeakerSounding(since)) return UINT64_MAX;
+    return since + LatencyUs + SilenceBeforeCloseUs;
+}
+
 void SdlAudioFollowSpeaker(uint64_t nowUs) {
     if (!Allowed || Unavailable) return;
     uint64_t since = 0;
-    bool sounding = SpeakerSounding(since);
-    if (sounding && Device == 0 && !Muted) OpenDevice(since);
-    else if (!sounding && Device != 0 && nowUs >= since + LatencyUs + SilenceBeforeCloseUs) CloseDevice();
-}
-
-uint64_t SdlAudioCloseDueUs() {
-    uint64_t since = 0;
-    if (Device == 0 || SpeakerSounding(since)) return UINT64_MAX;
-    return since + LatencyUs + SilenceBeforeCloseUs;
+    if (Device == 0) {
+        if (!Muted && SpeakerSounding(since)) OpenDevice(since);
+    } else if (nowUs >= SdlAudioCloseDueUs()) {
+        CloseDevice();
+    }
 }
 
 void SdlAudioSetQuiet(bool quiet) {
