@@ -15,8 +15,10 @@ step() { echo "test.sh: $1 ($((SECONDS - started)) s)"; }
 live_pids=()
 live_logs=()
 # Runs the live tests of build $1 in the background, with the environment VAR=VALUE... after it.
+# The test list is brought up to date first: two runs discovering at once would both write it.
 run_live() {
   local log="$1/live-tests.log"
+  ctest --test-dir "$1" -N >/dev/null
   env "${@:2}" ctest --test-dir "$1" -L live --output-on-failure -j 4 >"$log" 2>&1 &
   live_pids+=($!)
   live_logs+=("$log")
