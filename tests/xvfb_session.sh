@@ -40,9 +40,9 @@ trap cleanup EXIT
 mkdir "$work/game"
 if [ "$game_in_place" != 1 ]; then
     cp -p "$game" "$work/game/" || fail "could not copy the game"
-    while IFS= read -r name; do
-        [ -n "$name" ] || continue
-        cp -p "$(dirname "$game")/$name" "$work/game/" || fail "could not copy the data file $name"
+    while IFS= read -r data_name; do
+        [ -n "$data_name" ] || continue
+        cp -p "$(dirname "$game")/$data_name" "$work/game/" || fail "could not copy the data file $data_name"
     done <"$data_list"
     game_command="./$(basename "$game")"
 else
