@@ -207,13 +207,19 @@ void PresentTakeChanges(PictureUpdate& update) {
         any = true;
         if (pointer.on && y >= pointer.top && y < pointer.top + 16) pointerTouched = true;
         uint32_t* shown = Shown + y * PictureWidth;
+        bool underPointer = pointer.on && y >= pointer.top && y < pointer.top + 16;
         for (int g = 0; g < Groups; ++g) {
             if (!(mask & (1u << g))) continue;
-            // Runs of neighbouring groups in one go.
-            int g0 = g;
-            while (g + 1 < Groups && (mask & (1u << (g + 1)))) ++g;
-            int x = g0 * GroupPixels, n = (g - g0 + 1) * GroupPixels;
-            ConvertBytes(y * VgaRowBytes + x / 8, n / 8, Colours, shown + x);
+            // A group drawn over with what it showed (a knob redrawn in its colour) is not
+            // shown again; one under the pointer is, since the pointer is drawn over it.
+            uint32_t* out = shown + g * GroupPixels;
+            uint32_t converted[GroupPixels];
+            ConvertBytes(y * VgaRowBytes + g * VgaChangeGroupBytes, VgaChangeGroupBytes, Colours, converted);
+            if (!all && !underPointer && std::memcmp(converted, out, sizeof converted) == 0) {
+                columns[y] &= uint16_t(~(1u << g));
+                continue;
+            }
+            std::memcpy(out, converted, sizeof converted);
         }
     }
     // Converted groups under the pointer have lost it; its other pixels are as they were.

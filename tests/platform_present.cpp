@@ -124,9 +124,18 @@ TEST(Present, ReportsOnlyWhatChanged) {
         {"a fade step", [] { DacSetRegister(3, 7, 50, 4); }, 640 * 480, {0, 0, 640, 480}},
         {"the pointer shown", [] { MouseSetPosition(100, 100); MouseShow(); }, 40 * 16,
          {80, 99, 40, 16}},
-        {"the pointer moved across a group", [] { MouseSetPosition(120, 101); }, 40 * 17 + 40 * 16,
+        // Only the groups whose pixels the pointer's shape covered or covers: a group it
+        // passes with its transparent part shows what it showed.
+        {"the pointer moved across a group", [] { MouseSetPosition(120, 101); }, 40 * 16 + 40 * 16,
          {80, 99, 80, 17}},
-        {"the pointer hidden", [] { MouseHide(); }, 80 * 16, {80, 100, 80, 16}},
+        {"the pointer hidden", [] { MouseHide(); }, 40 * 14, {80, 100, 80, 16}},
+        {"a box drawn over and back between two presents", [] {
+             FillBox(200, 300, 2, 8, 4);
+             PictureUpdate shown;
+             PresentTakeChanges(shown);
+             FillBox(200, 300, 2, 8, 1);
+             FillBox(200, 300, 2, 8, 4);
+         }, 0, {0, 0, 0, 0}},
         {"the text mode", [] { VgaSetMode(0x03); }, 640 * 480, {0, 0, 640, 480}},
         {"the text mode again", [] { TextScreenPut(0, 0, 'A', 7); }, 0, {0, 0, 0, 0}},
     };
