@@ -102,6 +102,10 @@ void PlatformDisplayChanged();
 // Sleeps until t on behalf of the program (a delay or a retrace wait): such an advance
 // of the clock ends a run of idle polls.
 void PlatformSleepUntilUs(uint64_t t);
+// The program found a retrace it had not seen yet (its wait was over at once, an idle
+// poll having slept up to it): that ends a run of idle polls as a sleep does, so a loop
+// that polls and then waits for the retrace runs once a displayed frame.
+void PlatformRetraceFound();
 // A keyboard or mouse poll found nothing new (from the second one in a row without a
 // sleep of the program's own, the poll sleeps until the next retrace or input), or found
 // something.
