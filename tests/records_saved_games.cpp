@@ -366,6 +366,36 @@ TEST(SavedGames, SlotsOfAnEditedFileLoadSafely) {
     for (int c = 0; c < 26; ++c) EXPECT_TRUE(CellShowsTile(played, level, c, 4, 0)) << c;
 }
 
+// A slot's values are kept to what the game makes of them before it plays (the highest
+// score goes on as 999999, so the next dot makes it 1 and nothing overflows), and its
+// cells are kept as they were saved: saved again, the grid is the same bytes.
+TEST(SavedGames, ASlotWithTheHighestScoreAndForeignCellsPlaysAndIsSavedAsItWas) {
+    DescrambleTexts();
+    LevelRecord level = CorridorLevel();
+    std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {level}));
+    SavedGameSlot slot = SlotOf("Max", "BLUDISTE.BLD", level, INT32_MAX);
+    for (int i = 0; i < 8; ++i) slot.Grid[4 * 26 + 3 + i] = ForeignCodes[i];
+    slot.Difficulty = 9;
+    WriteFileBytes(dir + "ULOZENE.HRY", SlotsBytes({slot}));
+
+    RunResult run = RunLimited(dir, MakeScratchDir(), LoadFromFreshMenu(0) + "shot resumed\nwait 4000\nkey Right\n"
+                                                      "wait 1500\nshot played\nkey Escape\nwait 2500\n" + SaveInto(1, "Znovu"));
+    ASSERT_EQ(run.status, 3) << run.log;
+    EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
+    EXPECT_EQ(FieldNumber(ReadShotIndices(run, "resumed"), ScoreFieldX, StatusFieldY, 6), 999999);
+    const long played = FieldNumber(ReadShotIndices(run, "played"), ScoreFieldX, StatusFieldY, 6);
+    EXPECT_GE(played, 1) << "past 999999 the score starts again at 1";
+    EXPECT_LT(played, 30);
+    for (int c = 3; c < 11; ++c) EXPECT_TRUE(CellShowsTile(ReadShotIndices(run, "resumed"), level, c, 4, 0)) << c;
+
+    Slots slots = ReadSlots(dir + "ULOZENE.HRY");
+    EXPECT_EQ(FieldText(slots[1].Name, SlotNameLength), "Znovu");
+    EXPECT_EQ(slots[1].Score, played);
+    EXPECT_EQ(slots[1].Difficulty, 2);
+    EXPECT_EQ(std::vector<uint8_t>(slots[1].Grid + 3 * 26, slots[1].Grid + GridCells),
+              std::vector<uint8_t>(slot.Grid + 3 * 26, slot.Grid + GridCells)) << "the rows the player did not walk";
+}
+
 TEST(SavedGames, OnANetworkDriveOnlyASupervisorLoadsAnotherSet) {
     DescrambleTexts();
     LevelRecord home = CorridorLevel();
