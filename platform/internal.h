@@ -41,7 +41,7 @@ void BackendFileSettled(const std::string& hostPath);
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
-// Every change of the buttons is kept until the program has read it.
+// The host's buttons now; a press reads down for a hand's click (100 ms) at least.
 void MouseHostButtons(uint16_t mask);
 // The host pointer entered or left the window: the emulated pointer is drawn only inside.
 void MouseHostInside(bool inside);

@@ -43,11 +43,14 @@ TEST(MazeEditorKeys, TwoQuickClicksOnTheGridButtonSwitchItOnce) {
     RunResult once = RunEditor(onGrid + "down left\nwait 20\nup left\nwait 500\nshot grid\n");
     RunResult twice = RunEditor(onGrid + "down left\nwait 20\nup left\nwait 40\ndown left\nwait 20\nup left\n"
                                          "wait 420\nshot grid\n");
+    RunResult instant = RunEditor(onGrid + "down left\nup left\nwait 520\nshot grid\n");
     ASSERT_EQ(once.status, 3) << once.log;
     ASSERT_EQ(twice.status, 3) << twice.log;
+    ASSERT_EQ(instant.status, 3) << instant.log;
     Shot single = ReadShotIndices(once, "grid"), quick = ReadShotIndices(twice, "grid");
     EXPECT_FALSE(GridShown(single));
     EXPECT_TRUE(quick == single) << "the whole screen as after one click";
+    EXPECT_TRUE(ReadShotIndices(instant, "grid") == single) << "a 0 ms click switches it too";
 }
 
 TEST(MazeEditorKeys, ExitByKeyOrButton) {

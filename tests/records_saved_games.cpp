@@ -396,6 +396,22 @@ TEST(SavedGames, ASlotWithTheHighestScoreAndForeignCellsPlaysAndIsSavedAsItWas) 
               std::vector<uint8_t>(slot.Grid + 3 * 26, slot.Grid + GridCells)) << "the rows the player did not walk";
 }
 
+// The tick clicked while the name is being typed ends the typing and saves: the line
+// editor and then the screen read the press, also when the host's click took no time.
+TEST(SavedGames, AClickOnTheTickAfterTypingANameSavesIt) {
+    struct Case { const char* what; const char* click; } cases[] = {
+        {"a 0 ms click", "down left\nup left\n"}, {"a 50 ms click", "down left\nwait 50\nup left\n"}};
+    for (const Case& c : cases) {
+        std::string dir = CorridorSavedAfter(700, 0, "Prvni");
+        RunResult run = RunLimited(dir, MakeScratchDir(), std::string(ToMainMenu) + "key u\nwait 1500\nkey 1\nwait 200\n"
+                                                          "type Druha\nwait 200\nmouse 396 424\n" + c.click + "wait 2500\n");
+        ASSERT_EQ(run.status, 3) << c.what << "\n" << run.log;
+        Slots slots = ReadSlots(dir + "ULOZENE.HRY");
+        EXPECT_EQ(FieldText(slots[1].Name, SlotNameLength), "Druha") << c.what;
+        EXPECT_EQ(FieldText(slots[0].Name, SlotNameLength), "Prvni") << c.what;
+    }
+}
+
 TEST(SavedGames, OnANetworkDriveOnlyASupervisorLoadsAnotherSet) {
     DescrambleTexts();
     LevelRecord home = CorridorLevel();
