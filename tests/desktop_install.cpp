@@ -70,9 +70,10 @@ TEST(Install, EveryFileGoesWhereADebianGameHasIt) {
         EXPECT_NE(ReadFileBytes(p + page).find(".TH BLUDISTE 6"), std::string::npos) << page;
     EXPECT_EQ(ReadFileBytes(p + "share/doc/bludiste/CTIMNE.TXT"),
               ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/texts/readme.txt"));
-    if (BLUDISTE_INSTALLS_LICENSE)   // a Debian package has its copyright file instead
+    if (BLUDISTE_INSTALLS_LICENSE) {   // a Debian package has its copyright file instead
         EXPECT_NE(ReadFileBytes(p + "share/doc/bludiste/LICENSE").find("GNU GENERAL PUBLIC LICENSE"),
                   std::string::npos);
+    }
     for (uint32_t side : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
         std::string size = std::to_string(side) + "x" + std::to_string(side);
         uint32_t w, h;
