@@ -22,6 +22,7 @@ done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/bludiste-package-XXXXXX")"
 root="$work/root"
+chmod 755 "$work"   # some tests run the build's runner as an ordinary user, who must reach it
 cleanup() {
     for m in tmp/.X11-unix proc dev/pts; do
         mountpoint -q "$root/$m" 2>/dev/null && umount -l "$root/$m"
