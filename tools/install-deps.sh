@@ -10,7 +10,7 @@ for group in "$@"; do
   case "$group" in
     play) ;;
     test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
-                    desktop-file-utils
+                    desktop-file-utils appstream
                     sshfs openssh-server openssh-client   # the usage log on a real sshfs share of a local sshd
                     clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
     web) packages+=(emscripten python3) ;;
