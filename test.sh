@@ -38,7 +38,7 @@ finish_live() {
 }
 trap 'for p in "${live_pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBLUDISTE_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DBLUDISTE_WERROR=ON -DBLUDISTE_CCACHE=ON >/dev/null
 cmake --build build -j "$jobs"
 step "optimised build"
 run_live build
@@ -47,7 +47,7 @@ step "optimised build's tests"
 
 sanitizers=(ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1)
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DBLUDISTE_SANITIZE=ON -DBUILD_TESTING=ON \
-  -DBLUDISTE_WERROR=ON >/dev/null
+  -DBLUDISTE_WERROR=ON -DBLUDISTE_CCACHE=ON >/dev/null
 cmake --build build-san -j "$jobs"
 step "sanitizer build"
 run_live build-san "${sanitizers[@]}"
@@ -61,7 +61,7 @@ if command -v clang++ >/dev/null 2>&1 &&
    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o "$probe/probe" >/dev/null 2>&1; then
   rm -rf "$probe"
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBLUDISTE_FUZZ=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLUDISTE_WERROR=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBLUDISTE_WERROR=ON -DBLUDISTE_CCACHE=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
   ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
   step "fuzz targets"

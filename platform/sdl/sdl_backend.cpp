@@ -7,6 +7,7 @@
 #include "platform/host_text.h"
 #include "platform/host_typing.h"
 #include "platform/internal.h"
+#include "platform/recorder.h"
 #include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
@@ -29,7 +30,8 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point StartTime = Clock::now();
 
 constexpr uint64_t FrameUs = 16683;       // present at most this often while waiting
-constexpr uint64_t QuietUs = 500000;       // after host input, waits stay bounded this long
+constexpr uint64_t QuietUs = 500000;       // after host input, waits stay a frame this long
+                                           // (past the mouse driver's 100 ms hand click)
 constexpr uint64_t Forever = UINT64_MAX;
 
 bool Started = false;
@@ -70,7 +72,10 @@ void RestartClock() {
 uint64_t ProgramUs = 0;
 uint64_t AheadUntilUs = 0;
 
-uint64_t FrameEndAfter(uint64_t t) { return (t / FrameUs + 1) * FrameUs; }
+// How far the program may run ahead after a wait that ended at host time t: to the end of
+// that frame, but not while a game is recorded (the recorder keeps a clock of its own and
+// paces it by ours, which must then be the host's).
+uint64_t AheadUntilAfter(uint64_t t) { return RecorderActive() ? 0 : (t / FrameUs + 1) * FrameUs; }
 
 HostKeyState KeyState(uint16_t mod) {
     HostKeyState s;
@@ -235,7 +240,7 @@ void CatchUp(uint64_t t) {
         WaitForEvent(t);
         BackendPump();
     }
-    AheadUntilUs = FrameEndAfter(HostClockUs());
+    AheadUntilUs = AheadUntilAfter(HostClockUs());
 }
 
 // Minimised (or hidden by the host), the emulated PC stands still: the program sees no
@@ -334,7 +339,7 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     WaitForEvent(IdleWaitEnd(untilUs));
     BackendPump();
-    AheadUntilUs = FrameEndAfter(HostClockUs());
+    AheadUntilUs = AheadUntilAfter(HostClockUs());
 }
 
 void BackendDisplayChanged() {
