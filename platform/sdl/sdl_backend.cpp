@@ -75,6 +75,17 @@ uint64_t AheadUntilUs = 0;
 // How far the program may run ahead after a wait that ended at host time t: to the end of
 // that frame, but not while a game is recorded (the recorder keeps a clock of its own and
 // paces it by ours, which must then be the host's).
+// After a wait the program's clock reads the wait's own end: the host's lateness in waking
+// (a fraction of a millisecond) is not the program's, so a wait for the retrace finds it in
+// the retrace, as on the PC. Further behind the host (work that took longer) it catches up.
+constexpr uint64_t WakeSlackUs = 1000;
+
+void SettleProgramClock(uint64_t seen, uint64_t reached) {
+    ProgramUs = std::max(seen, reached);
+    uint64_t host = HostClockUs();
+    if (host > ProgramUs + WakeSlackUs || RecorderActive()) ProgramUs = std::max(ProgramUs, host);
+}
+
 uint64_t AheadUntilAfter(uint64_t t) { return RecorderActive() ? 0 : (t / FrameUs + 1) * FrameUs; }
 
 HostKeyState KeyState(uint16_t mod) {
@@ -320,26 +331,31 @@ void BackendStop() {
 uint64_t SdlHostClockUs() { return HostClockUs(); }
 
 uint64_t BackendNowUs() {
-    ProgramUs = std::max(ProgramUs, HostClockUs());
+    uint64_t host = HostClockUs();
+    if (host > ProgramUs + WakeSlackUs || RecorderActive()) ProgramUs = std::max(ProgramUs, host);
     return ProgramUs;
 }
 
 void BackendSleepUntilUs(uint64_t t) {
+    uint64_t seen = ProgramUs;
     if (t >= AheadUntilUs) CatchUp(t);
     else BackendPump();
-    ProgramUs = std::max(ProgramUs, t);
+    SettleProgramClock(seen, t);
 }
 
 // The poll that found nothing has just taken the host's events.
 void BackendIdleWait(uint64_t untilUs) {
+    uint64_t seen = ProgramUs;
     if (untilUs < AheadUntilUs) {
-        ProgramUs = std::max(ProgramUs, untilUs);
         BackendPump();
+        SettleProgramClock(seen, untilUs);
         return;
     }
     WaitForEvent(IdleWaitEnd(untilUs));
     BackendPump();
     AheadUntilUs = AheadUntilAfter(HostClockUs());
+    // Woken by input, the program's clock reads when it came.
+    SettleProgramClock(seen, std::min(untilUs, HostClockUs()));
 }
 
 void BackendDisplayChanged() {
