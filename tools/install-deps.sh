@@ -12,6 +12,7 @@ for group in "$@"; do
     test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
                     desktop-file-utils appstream
                     sshfs openssh-server openssh-client   # the usage log on a real sshfs share of a local sshd
+                    strace                                # bench/game_wakeups.sh counts system calls
                     clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
