@@ -22,6 +22,11 @@ mergeInto(LibraryManager.library, {
     framePending: false,
     firstPictureMs: -1,
     leftAlt: false,
+    fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
+    placement: null,      // where the picture and the page's lines lie (Page.layout)
+    big: null,            // the sharp fill's enlarged picture
+    bigContext: null,
+    keyboardLocked: false,
     // The virtual clock of tests: the limit the program may run to, where it stopped.
     virtual: false,
     wallStartMs: Date.UTC(2026, 0, 1, 12, 0, 0),
@@ -88,8 +93,12 @@ mergeInto(LibraryManager.library, {
       Page.canvas = document.getElementById('obrazovka');
       Page.context = Page.canvas.getContext('2d', {alpha: false});
       Page.image = Page.context.createImageData(Page.width, Page.height);
+      Page.big = document.getElementById('zvetseno');
+      try {
+        Page.fill = localStorage.getItem('bludiste-obraz') === 'vyplnit';
+      } catch (e) {}
       Page.listen();
-      Page.fit();
+      Page.layout();
       Page.openStore();
       window.bludiste = Page.testInterface();
       Module['onAbort'] = function(what) {
@@ -131,9 +140,15 @@ mergeInto(LibraryManager.library, {
       if (e.code === 'AltLeft') Page.leftAlt = true;
       if (!e.altKey) Page.leftAlt = false;
       Page.startAudio();
+      // The page's own keys, which the game does not see: full screen, the fill.
       if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
         e.preventDefault();
         if (!e.repeat) Page.toggleFullScreen();
+        return;
+      }
+      if (e.altKey && !e.ctrlKey && e.code === 'KeyF') {
+        e.preventDefault();
+        if (!e.repeat) Page.toggleFill();
         return;
       }
       if (!Page.browserKeeps(e)) e.preventDefault();
@@ -157,7 +172,7 @@ mergeInto(LibraryManager.library, {
 
     // The pointer in picture pixels, clamped to the picture's edge.
     pointAt: function(e) {
-      var r = Page.canvas.getBoundingClientRect();
+      var r = e.target.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * Page.width / r.width);
       var y = Math.floor((e.clientY - r.top) * Page.height / r.height);
       return [Math.min(Page.width - 1, Math.max(0, x)), Math.min(Page.height - 1, Math.max(0, y))];
@@ -169,7 +184,7 @@ mergeInto(LibraryManager.library, {
       Page.push([2, p[0], p[1], 0, '']);
       if (e.type === 'pointerdown') {
         Page.startAudio();
-        Page.canvas.setPointerCapture(e.pointerId);
+        e.target.setPointerCapture(e.pointerId);
       }
       if (e.type !== 'pointermove') {
         Page.push([3, e.buttons & 7, 0, 0, '']);
@@ -183,14 +198,16 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', Page.keyDown);
       window.addEventListener('keyup', Page.keyUp);
       window.addEventListener('blur', function() { Page.leftAlt = false; });
-      ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
-        Page.canvas.addEventListener(type, Page.onPointer);
+      [Page.canvas, Page.big].forEach(function(c) {
+        ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
+          c.addEventListener(type, Page.onPointer);
+        });
+        c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       });
-      Page.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', Page.fit);
+      window.addEventListener('resize', Page.layout);
       document.addEventListener('visibilitychange', Page.onVisibility);
       Page.onVisibility();
-      document.addEventListener('fullscreenchange', Page.fit);
+      document.addEventListener('fullscreenchange', Page.onFullScreen);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
       var again = document.getElementById('hrat-znovu');
       if (again) again.addEventListener('click', function() { location.reload(); });
@@ -222,32 +239,133 @@ mergeInto(LibraryManager.library, {
 
     // ---- the picture ----
 
-    // The largest whole factor of device pixels that fits, so that every pixel is sharp.
-    fit: function() {
-      var area = document.getElementById('plocha');
+    // Lays the page out in the window (or the screen): the picture enlarged by the largest
+    // whole factor of device pixels that fits, so that every pixel is sharp, or filling it
+    // (Alt+F: enlarged by the next whole factor, then reduced smoothly); below factor 1
+    // reduced smoothly, so that all of it shows. The page's lines go into the border it
+    // leaves, below or beside it, or over the border where neither has room: they never
+    // cost a factor. Keeps in Page.placement, and tells in a 'bludiste-layout' event of
+    // the window, where the picture lies and the border free on each side (CSS pixels):
+    // other controls belong there, never over the picture.
+    layout: function() {
+      var root = document.documentElement;
+      var W = root.clientWidth, H = root.clientHeight;
       var dpr = window.devicePixelRatio || 1;
-      var w, h;
-      if (document.fullscreenElement) {
-        w = area.clientWidth;
-        h = area.clientHeight;
+      var snap = function(v) { return Math.round(v * dpr) / dpr; };
+      var k = Math.floor(Math.min(W * dpr / Page.width, H * dpr / Page.height));
+      var fit = Math.min(W / Page.width, H / Page.height);
+      // On a screen of fine pixels (a phone's) the fill's blended edges are too fine to
+      // see, and a whole factor may leave half of it unused.
+      var fill = Page.fill || (dpr >= 2 && k / dpr < 0.75 * fit);
+      var mode = k < 1 ? 'reduced' : fill ? 'fill' : 'whole';
+      var scale = mode === 'whole' ? k / dpr : fit;
+      var lines = document.getElementById('radky');
+      lines.classList.remove('pres', 'vedle');
+      lines.style.width = W + 'px';
+      var lh = lines.offsetHeight;
+      // Reduced anyway, the picture may be a little smaller still to leave the lines room.
+      if (mode === 'reduced' && Page.height * scale + lh > H && (H - lh) / Page.height * Page.width >= 160)
+        scale = Math.min(W / Page.width, (H - lh) / Page.height);
+      var w = Math.floor(Page.width * scale * dpr) / dpr, h = Math.floor(Page.height * scale * dpr) / dpr;
+      if (mode === 'fill' && w * dpr === Page.width * k && h * dpr === Page.height * k) mode = 'whole';
+      var x = snap((W - w) / 2), y = snap((H - h) / 2);
+      // The lines: below the picture (the two centred together), else beside it on the
+      // right, else over the border at the bottom.
+      var where = 'below';
+      var at = {x: 0, y: 0, width: W, height: lh};
+      if (lh <= H - h) {
+        y = snap((H - h - lh) / 2);
+        at.y = y + h;
       } else {
-        var below = 0;
-        ['ovladani', 'zprava'].forEach(function(id) {
-          var el = document.getElementById(id);
-          if (el) below += el.offsetHeight;
-        });
-        w = document.documentElement.clientWidth - 16;
-        h = window.innerHeight - below - 24;
+        var side = W - x - w;
+        lines.classList.add('vedle');
+        lines.style.width = side + 'px';
+        if (side >= 160 && lines.offsetHeight <= H) {
+          where = 'beside';
+          at = {x: x + w, y: H - lines.offsetHeight, width: side, height: lines.offsetHeight};
+        } else {
+          where = 'over';
+          lines.classList.remove('vedle');
+          lines.classList.add('pres');
+          lines.style.width = W + 'px';
+          at = {x: 0, y: H - lines.offsetHeight, width: W, height: lines.offsetHeight};
+        }
       }
-      var k = Math.max(1, Math.floor(Math.min(w * dpr / Page.width, h * dpr / Page.height)));
-      Page.canvas.style.width = Page.width * k / dpr + 'px';
-      Page.canvas.style.height = Page.height * k / dpr + 'px';
+      lines.style.left = at.x + 'px';
+      lines.style.top = at.y + 'px';
+      at.where = where;
+      [Page.canvas, Page.big].forEach(function(c) {
+        c.style.left = x + 'px';
+        c.style.top = y + 'px';
+        c.style.width = w + 'px';
+        c.style.height = h + 'px';
+      });
+      ['nahravam', 'jinde'].forEach(function(id) {
+        var el = document.getElementById(id);
+        el.style.left = x + 'px';
+        el.style.top = y + 'px';
+        el.style.width = w + 'px';
+        el.style.height = h + 'px';
+      });
+      Page.canvas.classList.toggle('plynule', mode === 'reduced');
+      document.getElementById('plocha').classList.toggle('vyplnit', mode === 'fill');
+      var was = Page.placement;
+      Page.placement = {x: x, y: y, width: w, height: h, mode: mode, factor: w * dpr / Page.width,
+                        border: {left: x, top: y, right: W - x - w, bottom: H - y - h}, lines: at};
+      if (mode === 'fill') {
+        // The enlarged picture, whole factor e, which the browser then reduces smoothly.
+        var e = Math.ceil(w * dpr / Page.width);
+        if (Page.big.width !== Page.width * e) {
+          Page.big.width = Page.width * e;
+          Page.big.height = Page.height * e;
+          Page.bigContext = Page.big.getContext('2d', {alpha: false});
+          Page.bigContext.imageSmoothingEnabled = false;
+        }
+        if (!was || was.mode !== 'fill' || was.width !== w) Page.enlarge(0, 0, Page.width, Page.height);
+      }
+      window.dispatchEvent(new CustomEvent('bludiste-layout', {detail: Page.placement}));
+      return Page.placement;
     },
 
+    // The sharp fill: rectangle (x, y, w, h) of the picture into the enlarged canvas.
+    enlarge: function(x, y, w, h) {
+      var e = Page.big.width / Page.width;
+      Page.bigContext.drawImage(Page.canvas, x, y, w, h, x * e, y * e, w * e, h * e);
+    },
+
+    toggleFill: function() {
+      Page.fill = !Page.fill;
+      try {
+        localStorage.setItem('bludiste-obraz', Page.fill ? 'vyplnit' : 'nasobky');
+      } catch (e) {}
+      Page.layout();
+    },
+
+    // The whole page goes full screen, its lines with it. The browser leaves full screen
+    // on Esc, which the game needs (it interrupts a game, cancels a dialog, leaves the
+    // editor): where the browser can lock the keyboard, Esc goes to the game and a long
+    // press of it leaves; elsewhere the key line says how to leave.
     toggleFullScreen: function() {
-      var area = document.getElementById('plocha');
-      if (document.fullscreenElement) document.exitFullscreen();
-      else if (area.requestFullscreen) area.requestFullscreen().catch(function() {});
+      var root = document.documentElement;
+      if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+      else if (root.requestFullscreen) root.requestFullscreen().catch(function() {});
+    },
+
+    onFullScreen: function() {
+      var leave = document.getElementById('opustit');
+      var full = !!document.fullscreenElement;
+      var said = function(locked) {
+        Page.keyboardLocked = locked;
+        leave.textContent = !full ? '' : locked ? 'celou obrazovku opustíte dlouhým stiskem Esc nebo Alt+Enter' :
+            'Esc zde opustí celou obrazovku (hra ho nedostane), Alt+Enter také';
+        Page.layout();
+      };
+      if (full && navigator.keyboard && navigator.keyboard.lock) {
+        navigator.keyboard.lock(['Escape']).then(function() { said(true); }, function() { said(false); });
+      } else {
+        if (!full && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+        said(false);
+      }
     },
 
     draw: function() {
@@ -259,6 +377,7 @@ mergeInto(LibraryManager.library, {
       var pixels = HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + Page.width * Page.height * 4);
       Page.image.data.set(pixels);
       Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
+      if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
       if (Page.firstPictureMs < 0) {
         // The first title begins to fade in: the first picture not wholly black.
         Page.firstPictureMs = performance.now();
@@ -346,7 +465,8 @@ mergeInto(LibraryManager.library, {
                   store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
-                  soundQueued: Page.soundQueued};
+                  soundQueued: Page.soundQueued, placement: Page.placement,
+                  fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked};
         },
       };
     },

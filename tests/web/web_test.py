@@ -21,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
+import layout_test  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
 
@@ -235,6 +236,16 @@ def run_all(page, player, runner, results, out, native, work, url):
     for name, what in (("title", "the title"), ("menu", "the menu"), ("play", "the play screen after moves"),
                        ("table", "the high-score table")):
         compare(results, out, what, canvas, ran, name)
+
+    # The picture as large as the window allows, the page's lines beside it; Esc in full
+    # screen goes to the game.
+    fresh_page()
+    layout_test.check_sizes(page, player, results, TO_MENU + "shot menu\n", os.path.join(ran, "menu.png"))
+    fresh_page()
+    ran = runner.run(runner.game_dir(), TO_MENU + layout_test.ESC_IN_FULL_SCREEN)
+    layout_test.check_full_screen(page, player, results,
+                                  lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                                  TO_MENU, ran)
 
     # A high score, its name typed with Czech letters, in a level set from the storage.
     level_set = short_level_set(native, work)
