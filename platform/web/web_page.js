@@ -46,6 +46,10 @@ mergeInto(LibraryManager.library, {
     dir: '/bludiste/',
     db: null,
     ownsStore: false,
+    storeState: 'own',    // 'waiting' for another tab, 'stopped' after handing over
+    stopped: false,
+    releaseStore: null,
+    tabs: null,           // a BroadcastChannel between the game's tabs
     restored: {},
     packed: {},
     pending: null,        // a Map, made in setUp (the library's objects are written out as text)
@@ -454,15 +458,14 @@ mergeInto(LibraryManager.library, {
         },
         // Resolves once every file the program has settled is in the store.
         stored: function() {
-          return new Promise(function(resolve) {
-            Page.flushFiles();
-            if (!Page.flushing) return resolve(true);
-            Page.storeWaiters.push(resolve);
-          });
+          return new Promise(function(resolve) { Page.whenStored(resolve); });
         },
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
-                  store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
+                  store: !!Page.db && Page.ownsStore, storeState: Page.storeState,
+                  elsewhere: document.getElementById('jinde').hidden ? '' :
+                             document.getElementById('jinde-text').textContent,
+                  text: document.getElementById('text').textContent,
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued, placement: Page.placement,
@@ -488,25 +491,89 @@ mergeInto(LibraryManager.library, {
 
     // ---- the files ----
 
-    // One page at a time writes the store: each page has its own copy of every file, so
-    // two would overwrite each other's scores. The lock is held while the page lives; a
-    // page that does not get it soon (the game is open in another tab) reads the store
-    // but keeps what it writes to itself. A reload gets it as soon as the old page goes.
+    // One tab at a time plays and writes the store: each has its own copy of every file,
+    // so two would overwrite each other's scores. The tab that plays holds a Web Lock while
+    // it lives. A tab opened beside it says so on the picture's place, does not start the
+    // game, and waits for the lock: it gets it when the other tab closes (a reload as soon
+    // as the old page goes), or when the player takes the game over here, which makes the
+    // other tab store all it has, stop and say so.
     claimStore: function(then) {
-      if (!navigator.locks) return then(true);
-      var decided = false;
-      var decide = function(own) {
-        if (decided) return false;
-        decided = true;
-        then(own);
-        return true;
+      if (!navigator.locks) return then();
+      var hold = function() {
+        Page.storeState = 'own';
+        document.getElementById('plocha').classList.remove('jinde');
+        document.getElementById('jinde').hidden = true;
+        then();
+        return new Promise(function(release) { Page.releaseStore = release; });
       };
-      var timer = setTimeout(function() { decide(false); }, 1500);
-      navigator.locks.request('bludiste-soubory', function() {
-        if (!decide(true)) return;           // too late: let it go at once
-        clearTimeout(timer);
-        return new Promise(function() {});
-      }).catch(function() { decide(true); });
+      var shown = null;
+      navigator.locks.request('bludiste-soubory', {ifAvailable: true}, function(lock) {
+        if (lock) return hold();
+        Page.storeState = 'waiting';
+        // A reload waits for the page it replaces a moment: no message for that.
+        shown = setTimeout(function() {
+          Page.elsewhere('Hra už běží v jiné záložce nebo okně tohoto prohlížeče. Hrát lze jen v jednom ' +
+                         '(jinak by si přepisovaly rekordy a uložené hry). Až tu záložku zavřete, hra ' +
+                         'začne tady.', 'Hrát v této záložce');
+        }, Page.wantsStore() ? 0 : 300);
+        if (Page.wantsStore()) Page.takeOver();
+        navigator.locks.request('bludiste-soubory', function() {
+          clearTimeout(shown);
+          return hold();
+        }).catch(function() {});
+      }).catch(function() { then(); });
+      Page.tabs = window.BroadcastChannel ? new BroadcastChannel('bludiste') : null;
+      if (Page.tabs) Page.tabs.onmessage = function(m) {
+        if (m.data === 'prevzit' && Page.storeState === 'own') Page.handOver();
+      };
+    },
+
+    // The player chose this tab (here, or before the reload that brought it).
+    wantsStore: function() {
+      try {
+        return sessionStorage.getItem('bludiste-prevzit') === '1';
+      } catch (e) {
+        return false;
+      }
+    },
+
+    takeOver: function() {
+      try {
+        sessionStorage.removeItem('bludiste-prevzit');
+      } catch (e) {}
+      if (Page.tabs) Page.tabs.postMessage('prevzit');
+    },
+
+    // The text (and a button) on the picture's place, instead of the picture.
+    elsewhere: function(text, button) {
+      document.getElementById('jinde-text').textContent = text;
+      document.getElementById('prevzit').textContent = button;
+      document.getElementById('jinde').hidden = false;
+      document.getElementById('plocha').classList.add('jinde');
+    },
+
+    // Another tab takes the game over: everything settled is stored, the program stops
+    // where it waits, and the lock goes to the other tab once the store has it all.
+    handOver: function() {
+      Page.storeState = 'stopped';
+      Page.stopped = true;
+      Page.waker = null;
+      Page.finish();
+      Page.whenStored(function(ok) {
+        if (Page.db) Page.db.close();
+        Page.db = null;
+        Page.elsewhere(ok ? 'Hra se přesunula do jiné záložky a tady se zastavila; vše, co jste tu uložili, ' +
+                            'je uloženo.' :
+                            'Hra se přesunula do jiné záložky a tady se zastavila; poslední změny prohlížeč ' +
+                            'neuložil.', 'Hrát zase tady');
+        if (Page.releaseStore) Page.releaseStore();
+      });
+    },
+
+    whenStored: function(then) {
+      Page.flushFiles();
+      if (!Page.flushing) return then(true);
+      Page.storeWaiters.push(then);
     },
 
     openStore: function() {
@@ -514,11 +581,18 @@ mergeInto(LibraryManager.library, {
         Page.db = null;
         Page.note('Prohlížeč nedovoluje ukládat: nastavení a rekordy vydrží jen do zavření stránky.');
       };
+      document.getElementById('prevzit').addEventListener('click', function() {
+        if (Page.storeState === 'waiting') return Page.takeOver();
+        // A stopped tab starts afresh, from what the other one stored.
+        try {
+          sessionStorage.setItem('bludiste-prevzit', '1');
+        } catch (e) {}
+        location.reload();
+      });
       if (!window.indexedDB) return broken();
       addRunDependency('bludiste-soubory');
-      Page.claimStore(function(own) {
-        Page.ownsStore = own;
-        if (!own) Page.note('Hra je otevřená i v jiné záložce: co změníte tady, se neuloží.');
+      Page.claimStore(function() {
+        Page.ownsStore = true;
         Page.readStore(broken);
       });
     },
@@ -572,6 +646,7 @@ mergeInto(LibraryManager.library, {
           else if (Page.packed[name]) store.put({deleted: true}, name);
           else store.delete(name);
         });
+        if (tx.commit) tx.commit();      // at once: the tab may be closing
         Page.flushing++;
         var settled = function(ok) {
           Page.flushing--;
@@ -595,6 +670,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         Page.waker = null;
+        if (Page.stopped) return;          // another tab took the game over
         if (Page.hiddenSince >= 0) Page.held.push(wakeUp);
         // From a timer the program goes on at once; otherwise in a task of its own, so
         // that a wait started from an event handler is not run inside it.

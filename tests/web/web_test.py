@@ -2,7 +2,8 @@
 # The web version in a real browser (headless Chromium) beside the runner: the same scripts
 # give the same pictures, every pixel; a high score entered in the page is there after a
 # reload, and so is a settings file in the page's storage; Czech letters typed through the
-# browser's key events arrive as the code page's letters; the end shows the exit banner.
+# browser's key events arrive as the code page's letters; the end shows the exit banner;
+# the layout and full screen (layout_test.py), the game in two tabs (tabs_test.py).
 # Prints "web: N passed, N failed" last. Exit status 0, 1 when a check failed, 77 when no
 # browser can run here (skipped).
 #
@@ -24,6 +25,7 @@ import devtools  # noqa: E402
 import layout_test  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
+import tabs_test  # noqa: E402
 
 SKIPPED = 77
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -290,13 +292,13 @@ def run_all(page, player, runner, results, out, native, work, url):
     results.check(state["ended"] and shown and rows and text[-len(rows):] == rows,
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
-    # A second tab of the game reads the storage but does not write it: its copies of the
-    # files would overwrite what the first one stores.
-    second = page.browser.open_page(url + "?virtual-clock")
-    script.PagePlayer(second).wait_ready()
-    first_state, second_state = page.evaluate("bludiste.state()"), second.evaluate("bludiste.state()")
-    results.check(first_state["store"] and not second_state["store"] and "záložce" in second_state["note"],
-                  "a second tab does not write the storage", "first %r, second %r" % (first_state, second_state))
+    # One player, two tabs: the second takes the game over and saves a game there.
+    fresh_page()
+    tabs_dir = runner.game_dir(level_set)
+    ran = runner.run(tabs_dir, TO_MENU + tabs_test.SAVE)
+    tabs_test.check_tabs(page.browser, page, results,
+                         lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                         tabs_dir, url, TO_MENU)
 
 
 def main():
