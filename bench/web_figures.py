@@ -68,14 +68,24 @@ def first_title_ms(url, loads=5):
           (statistics.median(times), loads, ", ".join("%.0f" % t for t in times)))
 
 
-def cpu_percent(b, seconds, step=None):
+COUNTS = "(window.bludiste && bludiste.state().counts) || null"
+
+
+def cpu_percent(b, seconds, step=None, page=None):
+    """Chromium's processor time over the seconds; with page, also the page's waits, tasks
+    and frames drawn a second."""
+    n0 = page.evaluate(COUNTS) if page else None
     c0, t0 = b.process_cpu_seconds(), time.time()
     for i in range(int(seconds)):
         if step:
             step(i)
         time.sleep(1)
     c1, t1 = b.process_cpu_seconds(), time.time()
-    return 100 * (c1 - c0) / (t1 - t0)
+    n1 = page.evaluate(COUNTS) if page else None
+    rates = "counts not kept"
+    if n0 and n1:
+        rates = "%s a second" % ", ".join("%.0f %s" % ((n1[k] - n0[k]) / (t1 - t0), k) for k in sorted(n1))
+    return 100 * (c1 - c0) / (t1 - t0), rates
 
 
 def web_round(url, seconds):
@@ -92,17 +102,19 @@ def web_round(url, seconds):
         time.sleep(3)
         factor = page.evaluate("(function(){var c=document.getElementById('obrazovka');"
                                "return c.getBoundingClientRect().width*devicePixelRatio/640;})()")
-        figures = {"factor": factor, "menu": cpu_percent(b, seconds)}
+        figures = {"factor": factor}
+        figures["menu"], figures["menu_rates"] = cpu_percent(b, seconds, page=page)
         page.key("KeyS", "s", "s")
         time.sleep(5)
         arrows = ("ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "ArrowDown",
                   "ArrowLeft")
-        figures["play"] = cpu_percent(b, seconds, lambda i: page.key(arrows[i % len(arrows)], arrows[i % len(arrows)]))
+        figures["play"], figures["play_rates"] = cpu_percent(
+            b, seconds, lambda i: page.key(arrows[i % len(arrows)], arrows[i % len(arrows)]), page)
         # Another tab in front: the game's tab is hidden in the middle of the game.
         other = b.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         b.send("Target.activateTarget", {"targetId": other})
         time.sleep(2)
-        figures["hidden"] = cpu_percent(b, seconds)
+        figures["hidden"], figures["hidden_rates"] = cpu_percent(b, seconds, page=page)
         figures["hidden_state"] = page.evaluate("document.visibilityState")
         return figures
     finally:
@@ -145,7 +157,7 @@ def main():
             b.open_page("about:blank")
             time.sleep(2)
             print("web_figures: Chromium on an empty page (its own floor): %.2f %% of one core" %
-                  cpu_percent(b, args.seconds))
+                  cpu_percent(b, args.seconds)[0])
         finally:
             b.close()
         for r in range(args.rounds):
@@ -157,6 +169,8 @@ def main():
                   " native: menu %s %%, playing %s %%" %
                   (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"],
                    n.get("menu", "-"), n.get("play", "-")))
+            for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
+                print("web_figures:   the page %s: %s" % (what, w[key + "_rates"]))
     finally:
         server.shutdown()
     print("web_figures: medians of %d rounds, %% of one core (page: all of Chromium's processes, full screen "

@@ -27,6 +27,14 @@ constexpr uint64_t PlayingSliceUs = 10000;
 // once, and nothing the program draws shows sooner than the browser's next frame. Each
 // wake-up of a page costs the browser far more than one of a window.
 constexpr uint64_t IdleFrameUs = 16683;
+// A sleep this short does not yield: the program's clock runs ahead of the page's by it,
+// up to MaxLeadUs, and the next longer sleep (a retrace, most often) waits until the
+// page's clock is there too. The game's many 1 ms delays between its frames then cost one
+// yield a frame instead of one each, and each delay is exact: a browser's timer of 1 ms
+// fires later than that.
+constexpr uint64_t ShortSleepUs = 2000;
+constexpr uint64_t MaxLeadUs = 8000;
+uint64_t LeadUs = 0;
 
 bool HandleEvent(const int32_t* f, const char* text) {
     switch (f[0]) {
@@ -118,9 +126,21 @@ void BackendStop() {
     bludiste_page_end(FinalTextScreen(true).c_str());
 }
 
+namespace {
+
+uint64_t PageNowUs() { return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0); }
+
+// After a yield: what is left of the lead, so that the program's clock never goes back.
+void SettleLead(uint64_t was) {
+    uint64_t page = PageNowUs();
+    LeadUs = was > page ? was - page : 0;
+}
+
+} // namespace
+
 uint64_t BackendNowUs() {
     if (Virtual) return VirtualNowUs;
-    return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0);
+    return PageNowUs() + LeadUs;
 }
 
 void BackendSleepUntilUs(uint64_t t) {
@@ -129,8 +149,15 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     BackendPump();
-    for (uint64_t now = BackendNowUs(); now < t; now = BackendNowUs()) {
-        Yield(t - now, false);
+    uint64_t now = BackendNowUs();
+    if (t <= now) return;
+    if (t - now <= ShortSleepUs && LeadUs + (t - now) <= MaxLeadUs) {
+        LeadUs += t - now;
+        return;
+    }
+    LeadUs = 0;
+    for (uint64_t page = PageNowUs(); page < t; page = PageNowUs()) {
+        Yield(t - page, false);
         BackendPump();
     }
 }
@@ -145,6 +172,7 @@ void BackendIdleWait(uint64_t untilUs) {
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
     Yield(untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs, true);
+    SettleLead(now);
     BackendPump();
 }
 

@@ -18,7 +18,8 @@ mergeInto(LibraryManager.library, {
     // The picture.
     canvas: null,
     context: null,
-    image: null,
+    image: null,          // an ImageData over the program's picture
+    imageAt: 0,
     framePending: false,
     firstPictureMs: -1,
     leftAlt: false,
@@ -38,6 +39,7 @@ mergeInto(LibraryManager.library, {
     audioEnd: 0,
     soundQueued: 0,       // samples queued in all, for the tests
     audioResting: false,  // suspended after a while of silence, until the next sound
+    audioHidden: false,   // suspended while the page is hidden
     soundEnd: 0,          // where the last sound queued ends (audio clock)
     lastSoundMs: 0,
     restAfterMs: 2000,
@@ -48,6 +50,9 @@ mergeInto(LibraryManager.library, {
     ownsStore: false,
     storeState: 'own',    // 'waiting' for another tab, 'stopped' after handing over
     stopped: false,
+    // What the page does for the program, counted for the benchmark: its waits, the tasks
+    // it posts itself, the frames it draws.
+    counts: {waits: 0, tasks: 0, frames: 0},
     releaseStore: null,
     tabs: null,           // a BroadcastChannel between the game's tabs
     restored: {},
@@ -96,7 +101,6 @@ mergeInto(LibraryManager.library, {
       Page.pending = new Map();
       Page.canvas = document.getElementById('obrazovka');
       Page.context = Page.canvas.getContext('2d', {alpha: false});
-      Page.image = Page.context.createImageData(Page.width, Page.height);
       Page.big = document.getElementById('zvetseno');
       try {
         Page.fill = localStorage.getItem('bludiste-obraz') === 'vyplnit';
@@ -113,6 +117,7 @@ mergeInto(LibraryManager.library, {
 
     // A task of its own, right after the current one: not slowed as nested timers are.
     soon: function(fn) {
+      Page.counts.tasks++;
       Page.soonQueue.push(fn);
       Page.channel.port2.postMessage(0);
     },
@@ -234,7 +239,14 @@ mergeInto(LibraryManager.library, {
       if (Page.virtual) return;
       if (document.hidden) {
         if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
+        // The audio clock would run on unheard: it stops until the page shows again.
+        if (Page.audio && Page.audio.state === 'running') {
+          Page.audio.suspend();
+          Page.audioHidden = true;
+        }
       } else if (Page.hiddenSince >= 0) {
+        if (Page.audioHidden && Page.audio) Page.audio.resume();
+        Page.audioHidden = false;
         Page.hiddenMs += performance.now() - Page.hiddenSince;
         Page.hiddenSince = -1;
         Page.held.splice(0).forEach(function(go) { Page.soon(go); });
@@ -376,14 +388,25 @@ mergeInto(LibraryManager.library, {
       Page.framePending = false;
       if (Page.ended) return;
       var at = Module['_bludiste_web_compose']() >> 2;
-      var x = HEAP32[at + 1], y = HEAP32[at + 2], w = HEAP32[at + 3], h = HEAP32[at + 4];
-      if (!w) return;
-      var pixels = HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + Page.width * Page.height * 4);
-      Page.image.data.set(pixels);
-      Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
-      if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
-      if (Page.firstPictureMs < 0) {
-        // The first title begins to fade in: the first picture not wholly black.
+      var count = HEAP32[at + 1], rects = HEAP32[at + 2] >> 2;
+      if (!count) return;
+      // The canvas takes the program's bytes where they are (a new view only after the
+      // memory grew), and copies only the rectangles that changed.
+      if (!Page.image || Page.image.data.buffer !== HEAPU8.buffer || Page.imageAt !== HEAPU32[at]) {
+        Page.imageAt = HEAPU32[at];
+        Page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Page.imageAt, Page.width * Page.height * 4),
+                                   Page.width, Page.height);
+      }
+      for (var i = 0; i < count; ++i) {
+        var r = rects + 4 * i;
+        var x = HEAP32[r], y = HEAP32[r + 1], w = HEAP32[r + 2], h = HEAP32[r + 3];
+        Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
+        if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
+      }
+      Page.counts.frames++;
+      // The first title begins to fade in: the first picture not wholly black.
+      if (Page.firstPictureMs < 0 && new Uint32Array(HEAPU8.buffer, Page.imageAt, Page.width * Page.height)
+                                         .some(function(p) { return p !== 0xFF000000; })) {
         Page.firstPictureMs = performance.now();
         document.getElementById('plocha').classList.add('hraje');
       }
@@ -469,7 +492,8 @@ mergeInto(LibraryManager.library, {
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued, placement: Page.placement,
-                  fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked};
+                  fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked,
+                  counts: Page.counts};
         },
       };
     },
@@ -681,13 +705,15 @@ mergeInto(LibraryManager.library, {
         if (Page.events.length) return finish();
         Page.waker = finish;
       }
-      // Browsers stretch a timer set from a chain of timers to at least 4 ms: a shorter
-      // wait sets its timer from a task of its own.
-      var whole = Math.floor(ms);
+      // A timer fires after its whole milliseconds at the earliest: a sleep waits them
+      // rounded up, so that the program wakes at or after its time, never spinning through
+      // zero-delay tasks for a last fraction of a millisecond. Browsers stretch a timer set
+      // from a chain of timers to at least 4 ms: a shorter one is set from a task of its own.
+      var whole = Math.max(1, Math.ceil(ms));
       var fire = function() { finish(true); };
+      Page.counts.waits++;
       if (whole >= 4) timer = setTimeout(fire, whole);
-      else if (whole >= 1) Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
-      else finish();
+      else Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
     });
   },
 

@@ -293,8 +293,11 @@ def run_all(page, player, runner, results, out, native, work, url):
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
     # One player, two tabs: the second takes the game over and saves a game there.
+    # The runner plays it in a copy of the directory that has seen what the store has.
     fresh_page()
-    tabs_dir = runner.game_dir(level_set)
+    tabs_dir = runner.game_dir()
+    for f in os.listdir(scored_dir):
+        shutil.copy(os.path.join(scored_dir, f), tabs_dir)
     ran = runner.run(tabs_dir, TO_MENU + tabs_test.SAVE)
     tabs_test.check_tabs(page.browser, page, results,
                          lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
