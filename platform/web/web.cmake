@@ -53,3 +53,19 @@ foreach(f index.html bludiste.css)
   list(APPEND PAGE_FILES ${PAGE_DIR}/${f})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${PAGE_FILES})
+
+# The read-me as a page of its own, linked below the picture (UTF-8, whatever the server
+# says of a text file's characters).
+set(README ${CMAKE_SOURCE_DIR}/texts/readme.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${README})
+file(READ ${README} README_TEXT)
+foreach(pair "&;&amp;" "<;&lt;" ">;&gt;")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  string(REPLACE "${from}" "${to}" README_TEXT "${README_TEXT}")
+endforeach()
+file(WRITE ${PAGE_DIR}/navod.html "<!doctype html>\n<html lang=\"cs\" translate=\"no\">\n<head>\n"
+  "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+  "<title>Bludiště: návod ke hře</title>\n</head>\n<body style=\"background:#000;color:#ccc\">\n"
+  "<pre style=\"font:16px/1.3 'DejaVu Sans Mono',monospace;white-space:pre-wrap\">${README_TEXT}</pre>\n"
+  "</body>\n</html>\n")

@@ -218,6 +218,7 @@ mergeInto(LibraryManager.library, {
       Page.onVisibility();
       document.addEventListener('fullscreenchange', Page.onFullScreen);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
+      window.addEventListener('beforeunload', Page.onLeaving);
       var again = document.getElementById('hrat-znovu');
       if (again) again.addEventListener('click', function() { location.reload(); });
       // An error in the page's own script leaves the program stopped where it was.
@@ -233,6 +234,20 @@ mergeInto(LibraryManager.library, {
           Page.toggleFullScreen();
         });
       }
+    },
+
+    // F5, Ctrl+R, Ctrl+W, closing the tab: the browser asks first while the player would
+    // lose something (the program tells what), as the game itself asks nothing.
+    workAtStake: function() {
+      return !Page.ended && Page.ownsStore && !!Module['_bludiste_web_work_at_stake'] &&
+             Module['_bludiste_web_work_at_stake']() !== 0;
+    },
+
+    onLeaving: function(e) {
+      Page.flushFiles();
+      if (!Page.workAtStake()) return;
+      e.preventDefault();
+      e.returnValue = '';
     },
 
     onVisibility: function() {
@@ -482,6 +497,12 @@ mergeInto(LibraryManager.library, {
         // Resolves once every file the program has settled is in the store.
         stored: function() {
           return new Promise(function(resolve) { Page.whenStored(resolve); });
+        },
+        // Whether leaving the page now would be asked first.
+        leaving: function() {
+          var e = new Event('beforeunload', {cancelable: true});
+          Page.onLeaving(e);
+          return e.defaultPrevented;
         },
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,

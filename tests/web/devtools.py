@@ -139,9 +139,31 @@ class Page:
 
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
+        return self.answer_question()
 
     def reload(self):
+        """Reloads; True when the page asked first (before it is left), which is accepted."""
         self.send("Page.reload", {"ignoreCache": False})
+        return self.answer_question()
+
+    def close(self):
+        """Closes the tab; True when the page asked first (accepted)."""
+        self.send("Page.close")
+        return self.answer_question()
+
+    def answer_question(self, wait=0.5):
+        """Accepts the question the page asks before it is left, if it asks within wait s."""
+        def asked():
+            for e in self.browser.events:
+                if e.get("method") == "Page.javascriptDialogOpening" and e.get("sessionId") == self.session:
+                    self.browser.events.remove(e)
+                    return True
+            return False
+        with self.browser.lock:
+            found = self.browser.lock.wait_for(asked, wait)
+        if found:
+            self.send("Page.handleJavaScriptDialog", {"accept": True})
+        return found
 
     def evaluate(self, expression, timeout=60):
         """The value of a script expression; promises are waited for."""
