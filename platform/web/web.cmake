@@ -54,6 +54,17 @@ foreach(f index.html bludiste.css)
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${PAGE_FILES})
 
+# Every file of the page also compressed beside it (name.gz), for a static server that
+# sends those to a browser that takes gzip.
+set(PAGE_GZ "")
+foreach(f index.html bludiste.css bludiste.js bludiste.wasm bludiste.data navod.html)
+  add_custom_command(OUTPUT ${PAGE_DIR}/${f}.gz
+    COMMAND gzip -9 -n -k -f ${PAGE_DIR}/${f}
+    DEPENDS ${PAGE_DIR}/${f} bludiste page_files)
+  list(APPEND PAGE_GZ ${PAGE_DIR}/${f}.gz)
+endforeach()
+add_custom_target(page_compressed ALL DEPENDS ${PAGE_GZ})
+
 # The read-me as a page of its own, linked below the picture (UTF-8, whatever the server
 # says of a text file's characters).
 set(README ${CMAKE_SOURCE_DIR}/texts/readme.txt)

@@ -28,6 +28,7 @@ import layout_test  # noqa: E402
 import leaving_test  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
+import store_test  # noqa: E402
 import tabs_test  # noqa: E402
 
 SKIPPED = 77
@@ -192,7 +193,7 @@ def store_file(page, name, data):
         open.onerror = function() { reject(open.error); };
         open.onsuccess = function() {
             var tx = open.result.transaction('soubory', 'readwrite');
-            tx.objectStore('soubory').put({data: bytes}, '%s');
+            tx.objectStore('soubory').put({data: bytes, hra: 1}, '%s');
             tx.oncomplete = function() { open.result.close(); resolve(true); };
             tx.onabort = function() { reject(tx.error); };
         };
@@ -312,7 +313,7 @@ def run_all(page, player, runner, results, out, native, work, url):
                           "getComputedStyle(document.getElementById('obrazovka')).display === 'none'")
     rows = screen_rows(ran)
     text = [r.rstrip() for r in state["text"].rstrip("\n").split("\n")]
-    results.check(state["ended"] and shown and rows and text[-len(rows):] == rows,
+    results.check(state["ended"] and shown and rows and text == rows,
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
     # One player, two tabs: the second takes the game over and saves a game there.
@@ -332,6 +333,11 @@ def run_all(page, player, runner, results, out, native, work, url):
     last.reload()
     script.PagePlayer(last).wait_ready()
     leaving_test.check_leaving(last, results, TO_MENU)
+
+    # Records the game did not write, stores of other formats.
+    store_test.check_store(last, results,
+                           lambda what, canvas, d, name: compare(results, out, what, canvas, d, name),
+                           TO_MENU, runner.run(runner.game_dir(), TO_MENU + "shot menu\n"), level_set, before, TABLE)
 
 
 def main():
