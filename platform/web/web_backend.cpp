@@ -35,6 +35,12 @@ constexpr uint64_t IdleFrameUs = 16683;
 // yield a frame instead of one each, and each delay is exact: a browser's timer of 1 ms
 // fires later than that.
 constexpr uint64_t ShortSleepUs = 2000;
+// After a second without input or a change of the picture, an idle poll waits up to a
+// tenth of a second: input still ends it at once, and a still screen (a menu, a dialog)
+// costs the browser a tenth of the wake-ups.
+constexpr uint64_t QuietAfterUs = 1000000;
+constexpr uint64_t QuietPollUs = 100000;
+uint64_t LastActivityUs = 0;
 constexpr uint64_t MaxLeadUs = 8000;
 uint64_t LeadUs = 0;
 
@@ -69,6 +75,7 @@ bool TakeEvents() {
     char text[32];
     bool any = false;
     while (bludiste_page_next_event(fields, text, int(sizeof text))) any = HandleEvent(fields, text) || any;
+    if (any) LastActivityUs = BackendNowUs();
     return any;
 }
 
@@ -173,13 +180,17 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
-    Yield(untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs, true);
+    uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
+    if (now - LastActivityUs > QuietAfterUs && wait < QuietPollUs) wait = QuietPollUs;
+    Yield(wait, true);
     SettleLead(now);
     BackendPump();
 }
 
 void BackendDisplayChanged() {
-    if (!Virtual) bludiste_page_picture_changed();
+    if (Virtual) return;
+    LastActivityUs = BackendNowUs();
+    bludiste_page_picture_changed();
 }
 
 void BackendRetraceReached() {}

@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
     image: null,          // an ImageData over the program's picture
     imageAt: 0,
     framePending: false,
+    lastDrawMs: -1e9,
+    drawIntervalMs: 25,   // after a frame drawn, the next at the browser frame after this
     firstPictureMs: -1,
     leftAlt: false,
     fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
@@ -408,6 +410,7 @@ mergeInto(LibraryManager.library, {
     draw: function() {
       Page.framePending = false;
       if (Page.ended) return;
+      Page.lastDrawMs = performance.now();
       var at = Module['_bludiste_web_compose']() >> 2;
       var count = HEAP32[at + 1], rects = HEAP32[at + 2] >> 2;
       if (!count) return;
@@ -813,7 +816,12 @@ mergeInto(LibraryManager.library, {
   bludiste_page_picture_changed: function() {
     if (Page.framePending || Page.ended) return;
     Page.framePending = true;
-    requestAnimationFrame(Page.draw);
+    // Every frame the browser makes costs it far more than the program's picture does
+    // (a software compositor most of all): a picture that changes all the time is drawn
+    // at every second browser frame, and no frame is asked for until then.
+    var wait = Page.lastDrawMs + Page.drawIntervalMs - performance.now();
+    if (wait <= 0) requestAnimationFrame(Page.draw);
+    else setTimeout(function() { requestAnimationFrame(Page.draw); }, Math.ceil(wait));
   },
 
   bludiste_page_draw_now__deps: ['$Page'],
