@@ -18,6 +18,7 @@
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
 uint8_t TileClipboard[TileBytes]{};
@@ -168,7 +169,7 @@ bool MazeEditorHoldsChanges() {
 
 void MazeEditor() {
     Enter();
-    if (OnNetworkDrive && !IsSupervisor) {
+    if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
         MessageBox(DlgSupervisorOnly, 1);
         Leave();
         return;

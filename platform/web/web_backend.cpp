@@ -165,8 +165,10 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     LeadUs = 0;
+    // Input ends the browser's part of the wait, so that a button takes the moment it
+    // changed (a click within a pause of the program's is not seen after it).
     for (uint64_t page = PageNowUs(); page < t; page = PageNowUs()) {
-        Yield(t - page, false);
+        Yield(t - page, true);
         BackendPump();
     }
 }
