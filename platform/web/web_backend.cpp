@@ -195,7 +195,13 @@ void BackendDisplayChanged() {
     bludiste_page_picture_changed();
 }
 
-void BackendRetraceReached() {}
+// The retraces the program has waited for: the game's frames, for the benchmark's figure
+// of its speed (59.94 a second on the PC).
+uint32_t Retraces = 0;
+
+void BackendRetraceReached() { ++Retraces; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t bludiste_web_retraces() { return Retraces; }
 
 void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                       int& hundredths) {

@@ -53,7 +53,7 @@ mergeInto(LibraryManager.library, {
     storeState: 'own',    // 'waiting' for another tab, 'stopped' after handing over
     stopped: false,
     // What the page does for the program, counted for the benchmark: its waits, the tasks
-    // it posts itself, the frames it draws.
+    // it posts itself, the frames it draws (and the program's retraces, its game frames).
     counts: {waits: 0, tasks: 0, frames: 0},
     releaseStore: null,
     tabs: null,           // a BroadcastChannel between the game's tabs
@@ -247,8 +247,12 @@ mergeInto(LibraryManager.library, {
     // F5, Ctrl+R, Ctrl+W, closing the tab: the browser asks first while the player would
     // lose something (the program tells what), as the game itself asks nothing.
     workAtStake: function() {
-      return !Page.ended && Page.ownsStore && !!Module['_bludiste_web_work_at_stake'] &&
-             Module['_bludiste_web_work_at_stake']() !== 0;
+      return !Page.ended && Page.ownsStore && Page.ask('_bludiste_web_work_at_stake') !== 0;
+    },
+
+    // A question to the program (an export that does not wait), 0 before it runs.
+    ask: function(name) {
+      return Module['calledRun'] && !Page.ended ? Module[name]() : 0;
     },
 
     onLeaving: function(e) {
@@ -525,7 +529,7 @@ mergeInto(LibraryManager.library, {
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued, placement: Page.placement,
                   fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked,
-                  counts: Page.counts};
+                  counts: Object.assign({retraces: Page.ask('_bludiste_web_retraces')}, Page.counts)};
         },
       };
     },
