@@ -1,18 +1,22 @@
 // Saving a level through the level file dialog: the gap behind a set's end filled with
-// empty slots, a new file made a set, blank tiles stored as an empty slot, the overwrite
-// question, the protected set, and saves that cannot be done.
+// empty slots, a new file made a set, only level sets written, blank tiles stored as an
+// empty slot, the overwrite question, the protected set, and saves that cannot be done.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/program_values.h"
 #include "base/strings.h"
 #include "game/game_state.h"
+#include "network/usage_log.h"
+#include "records/saved_games.h"
 #include "platform/bios_keyboard.h"
 #include "records/level_dialog.h"
+#include "tests/data_files_support.h"
 #include "tests/level_dialog_support.h"
 
 namespace {
@@ -63,7 +67,6 @@ TEST_F(LevelSaving, ALevelBeyondTheEndFillsTheGapWithEmptySlots) {
         {"levels 1 to 3, level 7", true, LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3)), 7, 8, 3},
         {"no such file", false, "", 2, 3, 0},
         {"an empty file", true, "", 1, 2, 0},
-        {"another kind of file", true, std::string(1000, 'x'), 2, 3, 0},
         {"the last slot", true, LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(1)), 255, 256, 1},
     };
     const LevelRecord saved = DistinctLevel(50);
@@ -85,21 +88,48 @@ TEST_F(LevelSaving, ALevelBeyondTheEndFillsTheGapWithEmptySlots) {
     }
 }
 
-TEST_F(LevelSaving, ASetPastFourGigabytesKeepsItsLevels) {
-    // Seven levels, then a sparse stretch to 5000 bytes past 4 GiB: level 7 is written over
-    // in its slot, and nothing lands on the levels before it.
-    std::string bytes = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(7));
-    WriteFileBytes(Path(), bytes);
-    const uint64_t size = (uint64_t(1) << 32) + 5000;
-    std::filesystem::resize_file(Path(), size);
-    const LevelRecord saved = DistinctLevel(50);
-    Save(saved, 7, {WordEnter});
-    EXPECT_EQ(std::filesystem::file_size(Path()), size);
-    std::string after(8 * LevelRecordSize, '\0');
-    std::ifstream(Path(), std::ios::binary).read(after.data(), std::streamsize(after.size()));
-    EXPECT_TRUE(after.compare(LevelRecordSize, 6 * LevelRecordSize, bytes, LevelRecordSize, 6 * LevelRecordSize) == 0);
-    EXPECT_TRUE(after.substr(7 * LevelRecordSize) == RecordBytes(&saved));
-    std::filesystem::remove(Path());
+TEST_F(LevelSaving, OnlyALevelSetIsWritten) {
+    // The game's own files, there or not, anybody's saved games, a file of another kind, a
+    // set cut short in its header and a file far larger than any set: each stays as it was,
+    // and the notice says so. A new name becomes a new set.
+    ASSERT_TRUE(CopyGameData(ProgramDir));
+    std::string log;
+    for (int i = 0; i < 36; ++i) log += std::string(UsageLogRecordSize, char('a' + i % 26));
+    const std::string set = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3));
+    WriteFileBytes(ProgramDir + "PROVOZ.LOG", log);
+    WriteFileBytes(ProgramDir + "NASTAV.CFG", std::string("\x01\x00\x32\x02\x01\x00", 6));
+    WriteFileBytes(ProgramDir + "00000100.HRY", std::string(SavedGamesFileSize, '\x55'));
+    WriteFileBytes(ProgramDir + "JINY.TXT", std::string(1000, 'x'));
+    WriteFileBytes(ProgramDir + "KRATKA.BLD", set.substr(0, LevelRecordSize - 1));
+    WriteFileBytes(ProgramDir + "OBROVSKA.BLD", set);
+    std::filesystem::resize_file(ProgramDir + "OBROVSKA.BLD", (uint64_t(1) << 32) + 5000);
+    const char* names[] = {"OBRAZKY.OBR", "obrazky.obr", "NASTAV.CFG", "PROVOZ.LOG", "CTIMNE.TXT", "00000100.HRY",
+                           "ULOZENE.HRY", "BEZI.ZAM", "00000200.hry", "JINY.TXT", "KRATKA.BLD", "OBROVSKA.BLD"};
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
+        if (e.path().filename() != "OBROVSKA.BLD") before[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    for (const char* name : names) {
+        LevelSetName = name;
+        Shot box;
+        Save(DistinctLevel(40), 2, {WordEnter}, &box);
+        EXPECT_TRUE(MessageBoxShows(box, DlgLevelNotSaved)) << name;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
+        if (e.path().filename() != "OBROVSKA.BLD") after[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    EXPECT_TRUE(after == before) << "every file as it was, and no new one";
+    EXPECT_EQ(std::filesystem::file_size(ProgramDir + "OBROVSKA.BLD"), (uint64_t(1) << 32) + 5000);
+    std::string head(set.size(), '\0');
+    std::ifstream(ProgramDir + "OBROVSKA.BLD", std::ios::binary).read(head.data(), std::streamsize(head.size()));
+    EXPECT_TRUE(head == set);
+    std::filesystem::remove(ProgramDir + "OBROVSKA.BLD");
+
+    LevelSetName = "NOVA.BLD";
+    Shot box;
+    Save(DistinctLevel(40), 2, {}, &box);
+    EXPECT_FALSE(MessageBoxShows(box, DlgLevelNotSaved));
+    EXPECT_TRUE(Record(2) == RecordBytes(&CurrentLevelRecord));
+    ExpectFreshHeader(ReadHeader(Path()), MsgFreshSetTitle, "a new set");
 }
 
 TEST_F(LevelSaving, BlankTilesAreStoredAsAnEmptySlot) {
