@@ -6,13 +6,17 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/program_values.h"
 #include "platform/headless/headless.h"
+#include "platform/host_signals.h"
+#include "records/high_scores.h"
 #include "records/level_save.h"
 #include "tests/level_dialog_support.h"
 #include "tests/stress_support.h"
@@ -67,6 +71,7 @@ SaveEnd SaveInChild(const Scenario& s, uint32_t call, int error) {
     pid_t pid = fork();
     if (pid == 0) {
         static bool notice = false;
+        IgnoreFileSizeSignal();   // as the game does: a write past a file-size limit fails
         StartScreen(false);
         HeadlessSetIdleHook([] {
             static bool asking = false;
@@ -224,4 +229,100 @@ TEST(StressLevelSaves, AFullDiskLeavesTheOldSetAndSaysSo) {
         return kept == 2 * rounds ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
+}
+
+namespace {
+
+struct Board {
+    std::atomic<int> savesStarted, saversLeft, nextScore;
+    int lastSaved[4];                        // the last save each saver made
+    struct Row { int score, savesBefore; bool stored; } rows[16][256];
+    std::atomic<int> count[16];
+};
+
+} // namespace
+
+TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
+    // Sixteen stations enter scores into a set while four supervisors save levels into it,
+    // each into a slot of its own, on a slow share. A level save resets the table, so a row
+    // stored before one may go; a row whose store began once the last save had begun (it
+    // waited for that save's lock, or came after it) must be in the table, unless ten
+    // higher rows are; every slot must hold its supervisor's last level.
+    DescrambleTexts();
+    const int rounds = StressCount(1, 5), scorers = 16, savers = 4, savesEach = StressCount(4, 12);
+    int rowsStored = 0, rowsChecked = 0, lostRows = 0, lostLevels = 0, levelSaves = 0;
+    for (int round = 0; round < rounds; ++round) {
+        ProgramDir = MakeScratchDir();
+        LevelSetName = "SADA.BLD";
+        WriteFileBytes(SetPath(), LevelSetBytes(HeaderWithScores(LowScores),
+                                                {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3), NumberedLevel(-4)}));
+        auto* board = static_cast<Board*>(mmap(nullptr, sizeof(Board), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(board, MAP_FAILED);
+        new (board) Board();
+        board->saversLeft = savers;
+        for (int s = 0; s < savers; ++s) board->lastSaved[s] = -1;
+        std::vector<pid_t> pids;
+        for (int s = 0; s < savers; ++s)
+            pids.push_back(ForkWorker(300, [&, s] {
+                AnswerEveryBoxYes();
+                for (int i = 0; i < savesEach; ++i) {
+                    board->savesStarted++;
+                    SaveLevelIntoSet(uint8_t(s + 1), NumberedLevel(100 * s + i));
+                    board->lastSaved[s] = i;
+                }
+                board->saversLeft--;
+            }));
+        for (int k = 0; k < scorers; ++k)
+            pids.push_back(ForkWorker(300, [&, k] {
+                for (int n = 0, after = 0; n < 256 && after < 2; ++n) {
+                    after += board->saversLeft == 0;
+                    Board::Row& row = board->rows[k][n];
+                    row.savesBefore = board->savesStarted;
+                    row.score = 2000 + board->nextScore++;
+                    HighScoreEntry e;
+                    std::memset(&e, 0, sizeof e);
+                    SetFieldText(e.Name, 31, "S" + std::to_string(row.score));
+                    e.Score = row.score;
+                    e.LevelReached = 1;
+                    row.stored = StoreHighScore(e);
+                    board->count[k]++;
+                }
+            }));
+        for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+
+        ASSERT_TRUE(ReadLevelSetHeader()) << "round " << round;
+        const HighScoreEntry* table = CurrentLevelSetHeader.Scores;
+        std::map<int, bool> inTable;
+        for (int r = 0; r < 10; ++r) {
+            EXPECT_TRUE(r == 0 || table[r - 1].Score >= table[r].Score) << "round " << round << ": the table is out of order";
+            EXPECT_TRUE(table[r].Score < 2000 || FieldText(table[r].Name, 31) == "S" + std::to_string(table[r].Score));
+            inTable[table[r].Score] = true;
+        }
+        const int total = board->savesStarted;
+        for (int k = 0; k < scorers; ++k)
+            for (int n = 0; n < board->count[k]; ++n) {
+                const Board::Row& row = board->rows[k][n];
+                rowsStored += row.stored;
+                if (!row.stored || row.savesBefore != total) continue;
+                ++rowsChecked;
+                bool present = inTable.count(row.score) > 0, outranked = table[9].Score > row.score;
+                lostRows += !present && !outranked;
+                EXPECT_TRUE(present || outranked) << "round " << round << ": the row of " << row.score << " is lost";
+            }
+        const std::string bytes = ReadFileBytes(SetPath());
+        for (int s = 0; s < savers; ++s) {
+            const LevelRecord expected = NumberedLevel(100 * s + board->lastSaved[s]);
+            bool kept = bytes.size() >= size_t(s + 2) * LevelRecordSize &&
+                        std::memcmp(bytes.data() + (s + 1) * LevelRecordSize, &expected, sizeof expected) == 0;
+            lostLevels += !kept;
+            EXPECT_TRUE(kept) << "round " << round << ": slot " << s + 1 << " lost its last level";
+        }
+        levelSaves += total;
+        munmap(board, sizeof(Board));
+    }
+    Figures(std::to_string(scorers) + " stations entering scores while " + std::to_string(savers) +
+            " supervisors save levels into one set, " + std::to_string(rounds) + " rounds: " + std::to_string(levelSaves) +
+            " level saves, " + std::to_string(rowsStored) + " rows stored, " + std::to_string(rowsChecked) +
+            " of them after the last level save began; " + std::to_string(lostRows) + " rows and " +
+            std::to_string(lostLevels) + " levels lost");
 }
