@@ -3,8 +3,12 @@
 // empty slot, the overwrite question, the protected set, and saves that cannot be done.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "network/usage_log.h"
 #include "records/saved_games.h"
 #include "platform/bios_keyboard.h"
+#include "platform/dos.h"
 #include "records/level_dialog.h"
 #include "tests/data_files_support.h"
 #include "tests/level_dialog_support.h"
@@ -24,6 +29,16 @@ namespace {
 std::string RecordBytes(const void* p) { return std::string(static_cast<const char*>(p), LevelRecordSize); }
 const std::string EmptySlot(LevelRecordSize, '\0');
 
+// Whether another process could open the file for writing now, or finds it held.
+bool OtherMayWrite(const std::string& path) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(DosOpen(path, 2) >= 0 || DosLastError() != DosErrorSharing ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class LevelSaving : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,7 +47,8 @@ protected:
     std::string Path() const { return ProgramDir + LevelSetName; }
     // Saves level as number n: Enter on the dialog, then answers (Enter yes, Escape no) to
     // the boxes that follow. The shot is taken while the first box is open.
-    void Save(const LevelRecord& level, uint8_t n, const std::vector<uint16_t>& answers, Shot* box = nullptr) {
+    void Save(const LevelRecord& level, uint8_t n, const std::vector<uint16_t>& answers, Shot* box = nullptr,
+              std::function<void()> whileAsking = nullptr) {
         while (KeyWaiting()) KeyRead();
         CurrentLevelRecord = level;
         GameState.CurrentLevel = n;
@@ -41,12 +57,17 @@ protected:
         std::vector<uint16_t> keys = {WordEnter};
         keys.insert(keys.end(), answers.begin(), answers.end());
         PushKeys(t, at, keys, 500);
-        if (box) t.At(1400, [box] { *box = TakeScreen().pixels; });
+        if (box) t.At(1400, [this, box, whileAsking] {
+            *box = TakeScreen().pixels;
+            heldWhileAsking = !OtherMayWrite(Path());
+            if (whileAsking) whileAsking();
+        });
         at += 1000;
         PushKeys(t, at, std::vector<uint16_t>(10, WordEscape), 1000);
         t.Install();
         EXPECT_FALSE(LevelFileDialog(SaveLevel));
     }
+    bool heldWhileAsking = false;   // another station could not write the set while the box was open
     std::string Record(int k) const { return ReadFileBytes(Path()).substr(size_t(k) * LevelRecordSize, LevelRecordSize); }
 };
 
@@ -163,6 +184,7 @@ TEST_F(LevelSaving, AStoredLevelIsOverwrittenOnlyOnYes) {
         Shot box;
         Save(saved, 2, {yes ? WordEnter : WordEscape}, &box);
         EXPECT_TRUE(MessageBoxShows(box, DlgOverwriteLevel)) << yes;
+        EXPECT_FALSE(heldWhileAsking) << "nobody waits for the player's answer";
         if (yes) {
             EXPECT_TRUE(Record(2) == RecordBytes(&saved));
             EXPECT_TRUE(Record(3) == set.substr(3 * LevelRecordSize));
@@ -174,6 +196,24 @@ TEST_F(LevelSaving, AStoredLevelIsOverwrittenOnlyOnYes) {
     }
 }
 
+TEST_F(LevelSaving, ALevelSavedByAnotherStationWhileThePlayerAnswersIsAskedAboutAgain) {
+    // The player agrees to overwrite level 2; meanwhile another station puts a level of its
+    // own there. The save asks again, and on no leaves the other station's level.
+    const std::string set = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3));
+    WriteFileBytes(Path(), set);
+    std::vector<LevelRecord> theirs = DistinctLevels(3);
+    theirs[1] = DistinctLevel(71);
+    const std::string changed = LevelSetBytes(HeaderWithScores(LowScores), theirs);
+    Shot box;
+    bool changedOnce = false;
+    Save(DistinctLevel(70), 2, {WordEnter, WordEscape}, &box, [&] {
+        if (!changedOnce) WriteFileBytes(Path(), changed);
+        changedOnce = true;
+    });
+    EXPECT_TRUE(MessageBoxShows(box, DlgOverwriteLevel));
+    EXPECT_TRUE(ReadFileBytes(Path()) == changed) << "asked again and answered no: nothing written";
+}
+
 TEST_F(LevelSaving, AProtectedSetKeepsItsLevelsAndItsTitle) {
     LevelSetHeader header = HeaderWithScores(LowScores);
     SetFieldText(header.Title, TitleLength, GetMessage(MsgProtectedTitle));
@@ -183,6 +223,7 @@ TEST_F(LevelSaving, AProtectedSetKeepsItsLevelsAndItsTitle) {
         Shot box;
         Save(DistinctLevel(80), 3, {yes ? WordEnter : WordEscape}, &box);
         EXPECT_TRUE(MessageBoxShows(box, DlgProtectedSetQuestion)) << yes;
+        EXPECT_FALSE(heldWhileAsking) << "nobody waits for the player's answer";
         std::string now = ReadFileBytes(Path());
         ASSERT_EQ(now.size(), set.size()) << "no level is written into a protected set";
         EXPECT_TRUE(now.substr(LevelRecordSize) == set.substr(LevelRecordSize));
