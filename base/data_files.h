@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Opens ProgramDir + name with DOS access mode 0, 1 or 2, repeating the open while it
-// fails with error 162; a handle, or -1 (DosLastError() tells why).
+// How long an open waits for another station to let a file go (3 s: some 600 opens, the
+// platform pausing 5 ms after each refusal); then it fails with error 162.
+constexpr uint32_t SharingWaitMs = 3000;
+
+// Opens ProgramDir + name with DOS access mode 0, 1, 2 or DosModeAppend, repeating the
+// open while it fails with error 162, for SharingWaitMs at most; a handle, or -1
+// (DosLastError() tells why).
 int OpenRetrying(const std::string& name, uint8_t mode);
 // The same for a create (or truncate) of ProgramDir + name.
 int CreateRetrying(const std::string& name);
@@ -28,3 +33,6 @@ bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length)
 // The same writer for a file that is not there yet: the new file gets the name only when
 // no file has it by then (false, and nothing changed, when one has).
 bool CreateDataFile(const std::string& name, const void* data, uint32_t length);
+// The same for a file of one user alone (his saved games on a share): the new file is
+// writable by him only, whatever rights the old one had.
+bool ReplaceOwnDataFile(const std::string& name, const void* data, uint32_t length);
