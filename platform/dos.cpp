@@ -17,7 +17,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -511,7 +510,7 @@ int DosCreateTemporary(const std::string& prefix, std::string& path) {
     // first. A name that is taken (by chance, or by somebody who tried) costs one more try.
     for (int attempt = 0; attempt < 5; ++attempt) {
         uint8_t random[TemporaryTagLength / 2];
-        if (getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return Fail(DosErrorAccessDenied), -1;
+        if (getentropy(random, sizeof random) != 0) return Fail(DosErrorAccessDenied), -1;
         path = prefix;
         for (uint8_t r : random) path += "0123456789abcdef"[r >> 4], path += "0123456789abcdef"[r & 15];
         int handle = OpenLocked(path, 1, OpenKind::CreateNew);
@@ -714,7 +713,8 @@ bool DosRenameNew(const std::string& source, const std::string& target) {
         if (FileChangeAllowed()) unlink(from.c_str());
         return Renamed(from, to);
     }
-    if (!IsUnsupported(errno) && errno != EPERM) return Fail(OpenErrorCode(errno));
+    // EMLINK cannot mean too many links for a file just made: it is the browser's "none".
+    if (!IsUnsupported(errno) && errno != EPERM && errno != EMLINK) return Fail(OpenErrorCode(errno));
     // Nor hard links (a share of another system, the browser's files): a rename where no
     // file is; two stations making the same new file at one instant may then meet.
     struct stat st;
