@@ -44,3 +44,5 @@ uint16_t KeyRead() {
     PlatformInputFound();
     return word;
 }
+
+void KeyboardLineEditing(bool editing, int x, int y, int width) { BackendLineEditing(editing, x, y, width); }

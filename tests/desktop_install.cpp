@@ -66,7 +66,7 @@ TEST(Install, EveryFileGoesWhereADebianGameHasIt) {
         EXPECT_NE(ReadFileBytes(p + page).find(".TH BLUDISTE 6"), std::string::npos) << page;
     EXPECT_EQ(ReadFileBytes(p + "share/doc/bludiste/CTIMNE.TXT"),
               ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/texts/readme.txt"));
-    for (uint32_t side : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+    for (uint32_t side : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 192u, 256u, 512u}) {
         std::string size = std::to_string(side) + "x" + std::to_string(side);
         uint32_t w, h;
         PngSize(p + "share/icons/hicolor/" + size + "/apps/bludiste.png", w, h);

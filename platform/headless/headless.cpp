@@ -208,3 +208,6 @@ void BackendPrintText(const std::string& utf8) {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+// The host's keyboard is always there.
+void BackendLineEditing(bool, int, int, int) {}

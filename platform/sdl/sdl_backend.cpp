@@ -316,3 +316,6 @@ NetIdentity BackendNetworkIdentity() {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+// The host's keyboard is always there.
+void BackendLineEditing(bool, int, int, int) {}

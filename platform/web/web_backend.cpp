@@ -12,7 +12,9 @@ namespace {
 const char* const GameDir = "/bludiste/";
 
 // Input events from the page, as web_page.js queues them.
-enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3 };
+// EventText: text without a key of its own (the system keyboard of a phone); EventTap: a
+// finger's tap, a left click at a point whose button is held as a hand holds it.
+enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3, EventText = 4, EventTap = 5 };
 enum KeyModifier : int32_t { ModShift = 1, ModCtrl = 2, ModLeftAlt = 4, ModNumLock = 8 };
 
 bool Started = false;
@@ -20,6 +22,11 @@ bool Stopped = false;
 bool Virtual = false;
 double StartMs = 0;
 uint64_t VirtualNowUs = 0;
+// A tap presses the left button at once and lets it go this much later on the program's
+// clock (0: no tap holds it), as the runner's click: a press and release handed over
+// together would be gone before a screen that looks at the button twice saw it held.
+constexpr uint64_t TapHoldUs = 50000;
+uint64_t TapReleaseUs = 0;
 
 // While the speaker plays, no yield may be longer than this: its queue is filled between.
 constexpr uint64_t PlayingSliceUs = 10000;
@@ -27,6 +34,14 @@ constexpr uint64_t PlayingSliceUs = 10000;
 // once, and nothing the program draws shows sooner than the browser's next frame. Each
 // wake-up of a page costs the browser far more than one of a window.
 constexpr uint64_t IdleFrameUs = 16683;
+
+uint64_t NowUs();
+
+void ReleaseTap() {
+    if (TapReleaseUs == 0) return;
+    TapReleaseUs = 0;
+    MouseHostButtons(0);
+}
 
 bool HandleEvent(const int32_t* f, const char* text) {
     switch (f[0]) {
@@ -42,11 +57,22 @@ bool HandleEvent(const int32_t* f, const char* text) {
         HostTypingSettled();
         return true;
     }
+    case EventText:
+        HostTextTyped(text);
+        HostTypingSettled();
+        return true;
     case EventMouseMove:
         MouseHostMove(f[1], f[2]);
         return true;
     case EventMouseButtons:
+        TapReleaseUs = 0;
         MouseHostButtons(uint16_t(f[1]));
+        return true;
+    case EventTap:
+        ReleaseTap();
+        MouseHostMove(f[1], f[2]);
+        MouseHostButtons(1);
+        TapReleaseUs = NowUs() + TapHoldUs;
         return true;
     default:
         return false;
@@ -90,11 +116,15 @@ void HaltAtLimit() {
 void AdvanceTo(uint64_t t) {
     for (;;) {
         if (VirtualNowUs >= ClockLimitUs()) HaltAtLimit();
+        if (TapReleaseUs != 0 && VirtualNowUs >= TapReleaseUs) ReleaseTap();
         if (VirtualNowUs >= t) return;
-        uint64_t limit = ClockLimitUs();
-        VirtualNowUs = t < limit ? t : limit;
+        uint64_t limit = ClockLimitUs(), to = t < limit ? t : limit;
+        if (TapReleaseUs != 0 && TapReleaseUs < to) to = TapReleaseUs;
+        VirtualNowUs = to;
     }
 }
+
+uint64_t NowUs() { return Virtual ? VirtualNowUs : uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0); }
 
 } // namespace
 
@@ -109,6 +139,7 @@ void BackendStart() {
 void BackendPump() {
     if (Virtual) return;     // the events of a test arrive at the halts
     TakeEvents();
+    if (TapReleaseUs != 0 && NowUs() >= TapReleaseUs) ReleaseTap();
     WebAudioPump(false);
 }
 
@@ -118,10 +149,7 @@ void BackendStop() {
     bludiste_page_end(FinalTextScreen(true).c_str());
 }
 
-uint64_t BackendNowUs() {
-    if (Virtual) return VirtualNowUs;
-    return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0);
-}
+uint64_t BackendNowUs() { return NowUs(); }
 
 void BackendSleepUntilUs(uint64_t t) {
     if (Virtual) {
@@ -175,3 +203,5 @@ NetIdentity BackendNetworkIdentity() { return NetIdentity{}; }
 void BackendPrintText(const std::string& utf8) { bludiste_page_print(utf8.c_str()); }
 
 void BackendFileSettled(const std::string& hostPath) { bludiste_page_file_settled(hostPath.c_str()); }
+
+void BackendLineEditing(bool editing, int x, int y, int width) { bludiste_page_line_editing(editing ? 1 : 0, x, y, width); }

@@ -15,6 +15,8 @@ mergeInto(LibraryManager.library, {
     hiddenSince: -1,
     hiddenMs: 0,
     held: [],
+    // The player's pause (a controller's Start) holds the program the same way.
+    paused: false,
     // The picture.
     canvas: null,
     context: null,
@@ -89,7 +91,11 @@ mergeInto(LibraryManager.library, {
       Page.context = Page.canvas.getContext('2d', {alpha: false});
       Page.image = Page.context.createImageData(Page.width, Page.height);
       Page.listen();
+      Touch.setUp();
+      Typing.setUp();
+      Gamepad.setUp();
       Page.fit();
+      Offline.setUp();
       Page.openStore();
       window.bludiste = Page.testInterface();
       Module['onAbort'] = function(what) {
@@ -127,7 +133,8 @@ mergeInto(LibraryManager.library, {
     },
 
     onKeyDown: function(e) {
-      if (Page.ended) return;
+      // An input method at work (a phone's keyboard): its text comes as text.
+      if (Page.ended || e.isComposing || e.keyCode === 229) return;
       if (e.code === 'AltLeft') Page.leftAlt = true;
       if (!e.altKey) Page.leftAlt = false;
       Page.startAudio();
@@ -137,7 +144,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (!Page.browserKeeps(e)) e.preventDefault();
-      var usage = Page.usages[e.code] || 0;
+      // A system keyboard's keys may come without a physical key: named keys by their name.
+      var usage = Page.usages[e.code] || (e.code ? 0 : Page.usages[e.key] || 0);
       // e.key is the character the layout made of the press, or the name of a key.
       var text = Array.from(e.key).length === 1 ? e.key : '';
       if (!usage && !text) return;
@@ -164,7 +172,7 @@ mergeInto(LibraryManager.library, {
     },
 
     onPointer: function(e) {
-      if (Page.ended) return;
+      if (Page.ended || Touch.onPointer(e)) return;
       var p = Page.pointAt(e);
       Page.push([2, p[0], p[1], 0, '']);
       if (e.type === 'pointerdown') {
@@ -210,8 +218,18 @@ mergeInto(LibraryManager.library, {
     },
 
     onVisibility: function() {
-      if (Page.virtual) return;
-      if (document.hidden) {
+      if (!Page.virtual) Page.hold();
+    },
+
+    setPaused: function(on) {
+      Page.paused = on;
+      document.getElementById('plocha').classList.toggle('pauza', on);
+      Page.hold();
+    },
+
+    // A hidden page or a pause holds the program and its clock; the end of both lets it go.
+    hold: function() {
+      if ((document.hidden && !Page.virtual) || Page.paused) {
         if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
       } else if (Page.hiddenSince >= 0) {
         Page.hiddenMs += performance.now() - Page.hiddenSince;
@@ -239,9 +257,19 @@ mergeInto(LibraryManager.library, {
         w = document.documentElement.clientWidth - 16;
         h = window.innerHeight - below - 24;
       }
-      var k = Math.max(1, Math.floor(Math.min(w * dpr / Page.width, h * dpr / Page.height)));
-      Page.canvas.style.width = Page.width * k / dpr + 'px';
-      Page.canvas.style.height = Page.height * k / dpr + 'px';
+      var room = Touch.room(w, h);
+      var k = Math.floor(Math.min(room[0] * dpr / Page.width, room[1] * dpr / Page.height));
+      var width = Page.width * Math.max(1, k) / dpr;
+      // On a touch screen the whole picture is always seen: where a whole factor would
+      // leave much of the room unused, the picture fills it, reduced smoothly below 1.
+      var fill = Math.min(room[0], room[1] * Page.width / Page.height);
+      var filled = Touch.active && (k < 1 || width < fill * 0.75);
+      if (filled) width = fill;
+      Page.canvas.classList.toggle('zmenseno', filled && width * dpr < Page.width);
+      Page.canvas.style.width = width + 'px';
+      Page.canvas.style.height = width * Page.height / Page.width + 'px';
+      Touch.place();
+      Typing.place();
     },
 
     toggleFullScreen: function() {
@@ -346,7 +374,8 @@ mergeInto(LibraryManager.library, {
                   store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
-                  soundQueued: Page.soundQueued};
+                  soundQueued: Page.soundQueued, paused: Page.paused, touch: Touch.active,
+                  editing: Typing.editing, gamepadPolls: Gamepad.polls, updateNudges: Offline.nudges};
         },
       };
     },
@@ -464,6 +493,7 @@ mergeInto(LibraryManager.library, {
       if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(true); });
     },
   },
+  $Page__deps: ['$HeldKeys', '$Touch', '$Typing', '$Gamepad', '$Offline'],
   $Page__postset: 'Page.setUp();',
 
   bludiste_page_wait__deps: ['$Page'],

@@ -1,6 +1,7 @@
 # A headless Chromium driven through its DevTools protocol over a pipe (no port is opened):
 # start it with an empty profile, open a page, evaluate scripts in it, send key and mouse
 # events, and read the browser's own process figures.
+import base64
 import json
 import os
 import shutil
@@ -163,6 +164,22 @@ class Page:
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "code": code, "key": key,
                                              "modifiers": modifiers, "windowsVirtualKeyCode": key_code})
+
+    def touch(self, kind, points):
+        """A touch event: touchStart, touchMove, touchEnd; points [(x, y)] in the page's pixels."""
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1, "force": 1} for i, (x, y) in enumerate(points)]})
+
+    def emulate_phone(self, width, height, scale=3):
+        """A phone's viewport of width x height CSS pixels with a touch screen."""
+        self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": scale, "mobile": True})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def screenshot(self, path):
+        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
 
     def mouse(self, kind, x, y, buttons, button="none"):
         """A mouse event at (x, y) in the page's pixels: mouseMoved, or mousePressed and

@@ -1,0 +1,100 @@
+// Typing without keys of the page's own: while the program edits a line, a hidden text
+// input over the field takes the system keyboard's text (a phone's, an input method's) and
+// hands it to the program as typed text, the same way as the window's text; what the
+// keyboard deletes arrives as Backspace.
+mergeInto(LibraryManager.library, {
+  $Typing: {
+    input: null,
+    editing: false,
+    field: null,          // [x, y, width] in picture pixels
+    // The input always starts with this, so that a deletion at the line's start still
+    // reaches the input; what follows it is what the keyboard typed since.
+    lead: '\u00a0\u00a0',
+    last: '',
+    longest: 40,
+
+    setUp: function() {
+      var input = document.createElement('input');
+      input.id = 'psani';
+      input.type = 'text';
+      input.tabIndex = -1;
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('autocorrect', 'off');
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('spellcheck', 'false');
+      input.setAttribute('enterkeyhint', 'done');
+      input.setAttribute('aria-label', 'Psaní do hry');
+      document.getElementById('plocha').appendChild(input);
+      Typing.input = input;
+      Typing.reset();
+      input.addEventListener('input', Typing.onInput);
+      input.addEventListener('compositionend', Typing.onInput);
+      input.addEventListener('blur', function() { if (Touch.keyboardButton) Typing.showButton(); });
+      window.addEventListener('resize', Typing.place);
+    },
+
+    reset: function() {
+      Typing.input.value = Typing.last = Typing.lead;
+    },
+
+    // What changed against the last state: the characters deleted from its end as
+    // Backspace, then the new ones as text.
+    onInput: function(e) {
+      if (Page.ended) return;
+      var now = Typing.input.value, was = Typing.last;
+      var same = 0;
+      while (same < now.length && same < was.length && now[same] === was[same]) ++same;
+      var removed = Array.from(was.slice(same)).length;
+      for (var i = 0; i < removed; ++i) Page.push([1, HeldKeys.usage.backspace, 0, 0, '']);
+      Array.from(now.slice(same)).forEach(function(c) { Page.push([4, 0, 0, 0, c]); });
+      Typing.last = now;
+      var composing = e && e.isComposing;
+      if (!composing && (now.indexOf(Typing.lead) !== 0 || now.length > Typing.longest)) Typing.reset();
+      if (Typing.editing) Page.startAudio();
+    },
+
+    // Over the field, so that the browser scrolls nothing and a phone keeps the field in
+    // sight above its keyboard.
+    place: function() {
+      if (!Typing.editing || !Typing.field) return;
+      var r = Page.canvas.getBoundingClientRect();
+      var f = Typing.field, s = Typing.input.style;
+      s.left = r.left + f[0] * r.width / Page.width + 'px';
+      s.top = r.top + f[1] * r.height / Page.height + 'px';
+      s.width = Math.max(1, f[2] * r.width / Page.width) + 'px';
+    },
+
+    focus: function() {
+      if (!Typing.editing) return;
+      Typing.reset();
+      Typing.place();
+      Typing.input.focus({preventScroll: true});
+      Typing.showButton();
+    },
+
+    showButton: function() {
+      var b = Touch.keyboardButton;
+      if (b) b.classList.toggle('ukazat', Typing.editing && document.activeElement !== Typing.input);
+    },
+
+    begin: function(x, y, width) {
+      Typing.editing = true;
+      Typing.field = [x, y, width];
+      // A keyboard of the page's own types into the picture already.
+      if (Touch.active) Typing.focus();
+      Typing.showButton();
+    },
+
+    end: function() {
+      Typing.editing = false;
+      if (document.activeElement === Typing.input) Typing.input.blur();
+      Typing.showButton();
+    },
+  },
+
+  bludiste_page_line_editing__deps: ['$Typing'],
+  bludiste_page_line_editing: function(editing, x, y, width) {
+    if (editing) Typing.begin(x, y, width);
+    else Typing.end();
+  },
+});
