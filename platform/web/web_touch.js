@@ -50,6 +50,8 @@ mergeInto(LibraryManager.library, {
       var board = make(keys, 'Klávesnice', 'Klávesnice pro psaní', 'mala klavesnice');
       // The system keyboard comes only from a touch of the player's own: this one.
       board.addEventListener('click', function() { Typing.focus(); });
+      // A control takes no focus: the system keyboard's input keeps it while a line is edited.
+      controls.addEventListener('mousedown', function(e) { e.preventDefault(); });
       controls.appendChild(pad);
       controls.appendChild(keys);
       // In the picture's area, so that they stay in full screen.
@@ -159,9 +161,7 @@ mergeInto(LibraryManager.library, {
         // The program holds the button a moment (web_backend.cpp), as a hand's click.
         var at = Page.pointAt({clientX: f.fromX, clientY: f.fromY});
         Page.push([5, at[0], at[1], 0, '']);
-        // A tap while a line is edited may bring up the system keyboard: a touch of the
-        // player's own is what the browser waits for.
-        if (Typing.editing) Typing.focus();
+        Typing.tapped(at[0], at[1]);
       } else if (f.kind === 'drag') {
         Page.push([3, 0, 0, 0, '']);
       } else {

@@ -29,7 +29,6 @@ mergeInto(LibraryManager.library, {
       Typing.reset();
       input.addEventListener('input', Typing.onInput);
       input.addEventListener('compositionend', Typing.onInput);
-      input.addEventListener('blur', function() { if (Touch.keyboardButton) Typing.showButton(); });
       window.addEventListener('resize', Typing.place);
     },
 
@@ -64,17 +63,28 @@ mergeInto(LibraryManager.library, {
       s.width = Math.max(1, f[2] * r.width / Page.width) + 'px';
     },
 
+    // A phone shows its keyboard for a focus that a touch of the player's made; one made
+    // without (at the start of a line) may leave the input focused and the keyboard down,
+    // so a touch focuses it anew.
     focus: function() {
       if (!Typing.editing) return;
+      if (document.activeElement === Typing.input) Typing.input.blur();
       Typing.reset();
       Typing.place();
       Typing.input.focus({preventScroll: true});
-      Typing.showButton();
     },
 
+    // A tap at (x, y) of the picture: in the field it brings the keyboard up.
+    tapped: function(x, y) {
+      var f = Typing.field;
+      if (Typing.editing && x >= f[0] - 4 && x < f[0] + f[2] + 4 && y >= f[1] - 2 && y < f[1] + 17) Typing.focus();
+    },
+
+    // The keyboard's button is there while a line is edited: whether the keyboard is up
+    // is the browser's secret.
     showButton: function() {
       var b = Touch.keyboardButton;
-      if (b) b.classList.toggle('ukazat', Typing.editing && document.activeElement !== Typing.input);
+      if (b) b.classList.toggle('ukazat', Typing.editing);
     },
 
     begin: function(x, y, width) {
