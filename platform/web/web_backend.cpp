@@ -34,8 +34,14 @@ constexpr uint64_t PlayingSliceUs = 10000;
 // once, and nothing the program draws shows sooner than the browser's next frame. Each
 // wake-up of a page costs the browser far more than one of a window.
 constexpr uint64_t IdleFrameUs = 16683;
-
-uint64_t NowUs();
+// A sleep this short does not yield: the program's clock runs ahead of the page's by it,
+// up to MaxLeadUs, and the next longer sleep (a retrace, most often) waits until the
+// page's clock is there too. The game's many 1 ms delays between its frames then cost one
+// yield a frame instead of one each, and each delay is exact: a browser's timer of 1 ms
+// fires later than that.
+constexpr uint64_t ShortSleepUs = 2000;
+constexpr uint64_t MaxLeadUs = 8000;
+uint64_t LeadUs = 0;
 
 void ReleaseTap() {
     if (TapReleaseUs == 0) return;
@@ -72,7 +78,7 @@ bool HandleEvent(const int32_t* f, const char* text) {
         ReleaseTap();
         MouseHostMove(f[1], f[2]);
         MouseHostButtons(1);
-        TapReleaseUs = NowUs() + TapHoldUs;
+        TapReleaseUs = BackendNowUs() + TapHoldUs;
         return true;
     default:
         return false;
@@ -124,8 +130,6 @@ void AdvanceTo(uint64_t t) {
     }
 }
 
-uint64_t NowUs() { return Virtual ? VirtualNowUs : uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0); }
-
 } // namespace
 
 void BackendStart() {
@@ -139,7 +143,7 @@ void BackendStart() {
 void BackendPump() {
     if (Virtual) return;     // the events of a test arrive at the halts
     TakeEvents();
-    if (TapReleaseUs != 0 && NowUs() >= TapReleaseUs) ReleaseTap();
+    if (TapReleaseUs != 0 && BackendNowUs() >= TapReleaseUs) ReleaseTap();
     WebAudioPump(false);
 }
 
@@ -149,7 +153,22 @@ void BackendStop() {
     bludiste_page_end(FinalTextScreen(true).c_str());
 }
 
-uint64_t BackendNowUs() { return NowUs(); }
+namespace {
+
+uint64_t PageNowUs() { return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0); }
+
+// After a yield: what is left of the lead, so that the program's clock never goes back.
+void SettleLead(uint64_t was) {
+    uint64_t page = PageNowUs();
+    LeadUs = was > page ? was - page : 0;
+}
+
+} // namespace
+
+uint64_t BackendNowUs() {
+    if (Virtual) return VirtualNowUs;
+    return PageNowUs() + LeadUs;
+}
 
 void BackendSleepUntilUs(uint64_t t) {
     if (Virtual) {
@@ -157,8 +176,15 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     BackendPump();
-    for (uint64_t now = BackendNowUs(); now < t; now = BackendNowUs()) {
-        Yield(t - now, false);
+    uint64_t now = BackendNowUs();
+    if (t <= now) return;
+    if (t - now <= ShortSleepUs && LeadUs + (t - now) <= MaxLeadUs) {
+        LeadUs += t - now;
+        return;
+    }
+    LeadUs = 0;
+    for (uint64_t page = PageNowUs(); page < t; page = PageNowUs()) {
+        Yield(t - page, false);
         BackendPump();
     }
 }
@@ -173,6 +199,7 @@ void BackendIdleWait(uint64_t untilUs) {
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
     Yield(untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs, true);
+    SettleLead(now);
     BackendPump();
 }
 

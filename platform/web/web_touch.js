@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     setUp: function() {
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
       Touch.build();
+      window.addEventListener('bludiste-layout', function(e) { Touch.place(e.detail); });
       if (coarse) Touch.activate();
     },
 
@@ -45,8 +46,6 @@ mergeInto(LibraryManager.library, {
         .forEach(function(d) { Touch.holdOn(make(pad, d[1], d[2], 'smer-' + d[0]), HeldKeys.usage[d[0]]); });
       Touch.holdOn(make(keys, 'Esc', 'Esc: přerušení, zpět'), HeldKeys.usage.escape);
       Touch.holdOn(make(keys, 'Enter', 'Enter: potvrzení'), HeldKeys.usage.enter);
-      var screen = make(keys, 'Celá obrazovka', 'Celá obrazovka', 'mala');
-      screen.addEventListener('click', function() { Page.toggleFullScreen(); });
       var board = make(keys, 'Klávesnice', 'Klávesnice pro psaní', 'mala klavesnice');
       // The system keyboard comes only from a touch of the player's own: this one.
       board.addEventListener('click', function() { Typing.focus(); });
@@ -85,31 +84,36 @@ mergeInto(LibraryManager.library, {
       if (Touch.active) return;
       Touch.active = true;
       document.body.classList.add('dotyk');
-      Page.fit();
+      Page.layout();
     },
 
-    // The room the controls take from the area (w x h CSS pixels) the picture may fill:
-    // a column on each side where the area is wider than the picture, else a band below.
+    // What the controls leave of a window of w x h CSS pixels for the page: [x, y, width,
+    // height]. A column on each side where the window is wider than the picture, else a
+    // band below.
     room: function(w, h) {
-      if (!Touch.active) return [w, h];
-      var side = 3 * Touch.cell + 2 * Touch.margin;
-      var band = 3 * Touch.cell + 2 * Touch.margin;
-      if (w * 3 > h * 4) return [Math.max(0, w - 2 * side), h];
-      return [w, Math.max(0, h - band)];
+      if (!Touch.active) return [0, 0, w, h];
+      var side = Touch.side();
+      if (Touch.landscape(w, h)) return [side, 0, Math.max(0, w - 2 * side), h];
+      return [0, 0, w, Math.max(0, h - side)];
     },
 
-    // The controls in the free border around the picture's place on the page.
-    place: function() {
-      if (!Touch.active) return;
-      var r = Page.canvas.getBoundingClientRect();
-      var vw = document.documentElement.clientWidth, vh = window.innerHeight;
+    side: function() { return 3 * Touch.cell + 2 * Touch.margin; },
+
+    landscape: function(w, h) { return w * 3 > h * 4; },
+
+    // The controls in the free border around the picture's place p on the page (the
+    // page's placement, which keeps their room free).
+    place: function(p) {
+      if (!Touch.active || !p) return;
+      var r = {left: p.x, top: p.y, right: p.x + p.width, bottom: p.y + p.height};
+      var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
       var padSide = 3 * Touch.cell, m = Touch.margin;
       var keysHeight = Touch.keys.offsetHeight, keysWidth = Touch.keys.offsetWidth;
       var put = function(el, x, y) {
         el.style.left = Math.round(x) + 'px';
         el.style.top = Math.round(y) + 'px';
       };
-      if (vw * 3 > vh * 4) {
+      if (Touch.landscape(vw, vh)) {
         // Landscape: the pad left of the picture, the buttons right of it, both low, where
         // the thumbs are.
         var low = Math.min(vh - m, r.bottom);
@@ -117,8 +121,9 @@ mergeInto(LibraryManager.library, {
         put(Touch.keys, Math.min(vw - keysWidth - m, r.right + (vw - r.right - keysWidth) / 2),
             Math.max(m, low - keysHeight));
       } else {
-        // Portrait: both below the picture, in the middle of the room left there.
-        var top = r.bottom + m;
+        // Portrait: both below the picture and the page's lines, in the middle of the room
+        // left there.
+        var top = Math.max(r.bottom, p.lines.where === 'below' ? p.lines.y + p.lines.height : 0) + m;
         var y = Math.max(top, top + (vh - top - Math.max(padSide, keysHeight)) / 2);
         put(Touch.pad, m * 2, y);
         put(Touch.keys, vw - keysWidth - m * 2, y);
@@ -136,9 +141,9 @@ mergeInto(LibraryManager.library, {
       if (e.type === 'pointerdown') {
         if (f) return true;            // a second finger changes nothing
         Page.startAudio();
-        Page.canvas.setPointerCapture(e.pointerId);
-        f = Touch.finger = {id: e.pointerId, x: e.clientX, y: e.clientY, fromX: e.clientX,
-                            fromY: e.clientY, kind: 'tap', timer: null};
+        e.target.setPointerCapture(e.pointerId);
+        f = Touch.finger = {id: e.pointerId, target: e.target, x: e.clientX, y: e.clientY,
+                            fromX: e.clientX, fromY: e.clientY, kind: 'tap', timer: null};
         f.timer = setTimeout(function() { Touch.startDrag(f); }, Touch.holdMs);
         return true;
       }
@@ -159,7 +164,7 @@ mergeInto(LibraryManager.library, {
       Touch.finger = null;
       if (f.kind === 'tap' && e.type === 'pointerup') {
         // The program holds the button a moment (web_backend.cpp), as a hand's click.
-        var at = Page.pointAt({clientX: f.fromX, clientY: f.fromY});
+        var at = Page.pointAt({target: f.target, clientX: f.fromX, clientY: f.fromY});
         Page.push([5, at[0], at[1], 0, '']);
         Typing.tapped(at[0], at[1]);
       } else if (f.kind === 'drag') {
@@ -188,7 +193,7 @@ mergeInto(LibraryManager.library, {
     startDrag: function(f) {
       if (Touch.finger !== f || f.kind !== 'tap') return;
       f.kind = 'drag';
-      var p = Page.pointAt({clientX: f.x, clientY: f.y});
+      var p = Page.pointAt({target: f.target, clientX: f.x, clientY: f.y});
       Page.push([2, p[0], p[1], 0, '']);
       Page.push([3, 1, 0, 0, '']);
     },

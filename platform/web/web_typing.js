@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
       Typing.reset();
       input.addEventListener('input', Typing.onInput);
       input.addEventListener('compositionend', Typing.onInput);
-      window.addEventListener('resize', Typing.place);
+      window.addEventListener('bludiste-layout', Typing.place);
     },
 
     reset: function() {
@@ -55,12 +55,12 @@ mergeInto(LibraryManager.library, {
     // Over the field, so that the browser scrolls nothing and a phone keeps the field in
     // sight above its keyboard.
     place: function() {
-      if (!Typing.editing || !Typing.field) return;
-      var r = Page.canvas.getBoundingClientRect();
+      var p = Page.placement;
+      if (!Typing.editing || !Typing.field || !p) return;
       var f = Typing.field, s = Typing.input.style;
-      s.left = r.left + f[0] * r.width / Page.width + 'px';
-      s.top = r.top + f[1] * r.height / Page.height + 'px';
-      s.width = Math.max(1, f[2] * r.width / Page.width) + 'px';
+      s.left = p.x + f[0] * p.width / Page.width + 'px';
+      s.top = p.y + f[1] * p.height / Page.height + 'px';
+      s.width = Math.max(1, f[2] * p.width / Page.width) + 'px';
     },
 
     // A phone shows its keyboard for a focus that a touch of the player's made; one made

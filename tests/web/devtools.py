@@ -1,7 +1,6 @@
 # A headless Chromium driven through its DevTools protocol over a pipe (no port is opened):
 # start it with an empty profile, open a page, evaluate scripts in it, send key and mouse
 # events, and read the browser's own process figures.
-import base64
 import json
 import os
 import shutil
@@ -154,6 +153,22 @@ class Page:
             raise DevToolsError("script failed: %s" % text)
         return result.get("result", {}).get("value")
 
+    def evaluate_as_user(self, expression):
+        """Evaluates as if in a user's click (what full screen needs); the value."""
+        result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True, "userGesture": True})
+        return result.get("result", {}).get("value")
+
+    def viewport(self, width, height, scale=1, mobile=False):
+        """The page's viewport as a window of width x height CSS pixels would give it."""
+        self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": scale, "mobile": mobile})
+
+    def screenshot(self):
+        """The page as the browser shows it: PNG bytes."""
+        import base64
+        return base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
+
     def key(self, code, key, text="", modifiers=0, key_code=0):
         """A press and release of the physical key code making key (and text)."""
         down = {"type": "keyDown" if text else "rawKeyDown", "code": code, "key": key,
@@ -175,11 +190,6 @@ class Page:
         self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
                                                          "deviceScaleFactor": scale, "mobile": True})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-
-    def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
 
     def mouse(self, kind, x, y, buttons, button="none"):
         """A mouse event at (x, y) in the page's pixels: mouseMoved, or mousePressed and

@@ -115,13 +115,12 @@ class PadPlayer(TouchPlayer):
 
 
 def layout(page):
-    """The picture's and the controls' rectangles on the page, and the viewport."""
+    """The picture's place (the page's placement), the controls' rectangles, the viewport."""
     return page.evaluate("""(function() {
         var box = function(el) { var r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
-        var c = document.getElementById('obrazovka');
-        return {canvas: box(c), viewport: [document.documentElement.clientWidth, window.innerHeight],
-                dpr: window.devicePixelRatio, smooth: c.classList.contains('zmenseno'),
-                rendering: getComputedStyle(c).imageRendering,
+        var p = bludiste.state().placement;
+        return {canvas: [p.x, p.y, p.x + p.width, p.y + p.height], mode: p.mode, factor: p.factor,
+                viewport: [document.documentElement.clientWidth, document.documentElement.clientHeight],
                 controls: Array.from(document.querySelectorAll('#dotyk button')).filter(function(b) {
                     return getComputedStyle(b).visibility !== 'hidden' && b.offsetWidth > 0; }).map(box)};
     })()""")
@@ -137,13 +136,19 @@ def check_layout(results, page, what):
     w, h = c[2] - c[0], c[3] - c[1]
     whole = c[0] >= -0.01 and c[1] >= -0.01 and c[2] <= vw + 0.01 and c[3] <= vh + 0.01
     aspect = abs(w * 3 - h * 4) < 2
-    device = w * lay["dpr"]
-    # Sharp: enlarged pixel for pixel, or reduced smoothly below one device pixel a pixel.
-    sharp = (device >= 640 and lay["rendering"] in ("pixelated", "crisp-edges")) or (device < 640 and lay["smooth"])
+    # Sharp: a whole factor, the sharp fill (a whole factor reduced smoothly), or below one
+    # device pixel a pixel a smooth reduction.
+    sharp = (lay["mode"] == "whole" and abs(lay["factor"] - round(lay["factor"])) < 0.01) or \
+        (lay["mode"] == "fill" and lay["factor"] > 1) or (lay["mode"] == "reduced" and lay["factor"] < 1)
     clear = lay["controls"] and not any(overlaps(b, c) for b in lay["controls"])
     results.check(whole and aspect and sharp and clear,
                   what + ": the whole picture seen, sharp, the controls beside it",
                   "layout %r" % lay)
+
+
+def save_screenshot(page, path):
+    with open(path, "wb") as f:
+        f.write(page.screenshot())
 
 
 def clear_store(page):
@@ -183,7 +188,7 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
         page.reload()
         player.wait_ready()
         player.play(TO_MENU_KEYS + "click 320 244\nwait 6500\nkey Right\nwait 2000\n")
-        page.screenshot(os.path.join(shots_dir, "phone-844x390.png"))
+        save_screenshot(page, os.path.join(shots_dir, "phone-844x390.png"))
 
     # Portrait: a game to a high score by touch alone, the name on the system keyboard.
     page.emulate_phone(390, 844)
@@ -201,7 +206,7 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
                   page.evaluate("document.activeElement && document.activeElement.id") != "psani",
                   "the system keyboard's input lets go when the line editor ends")
     if shots_dir:
-        page.screenshot(os.path.join(shots_dir, "phone-390x844.png"))
+        save_screenshot(page, os.path.join(shots_dir, "phone-390x844.png"))
     page.evaluate("bludiste.stored()")
     clear_store(page)
     page.send("Page.close")

@@ -2,7 +2,8 @@
 # The web version in a real browser (headless Chromium) beside the runner: the same scripts
 # give the same pictures, every pixel; a high score entered in the page is there after a
 # reload, and so is a settings file in the page's storage; Czech letters typed through the
-# browser's key events arrive as the code page's letters; the end shows the exit banner.
+# browser's key events arrive as the code page's letters; the end shows the exit banner;
+# the layout and full screen (layout_test.py), the game in two tabs (tabs_test.py).
 # Prints "web: N passed, N failed" last. Exit status 0, 1 when a check failed, 77 when no
 # browser can run here (skipped).
 #
@@ -22,10 +23,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
+import layout_test  # noqa: E402
 import offline  # noqa: E402
 import phone  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
+import tabs_test  # noqa: E402
 
 SKIPPED = 77
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -239,6 +242,16 @@ def run_all(page, player, runner, results, out, native, work, url):
                        ("table", "the high-score table")):
         compare(results, out, what, canvas, ran, name)
 
+    # The picture as large as the window allows, the page's lines beside it; Esc in full
+    # screen goes to the game.
+    fresh_page()
+    layout_test.check_sizes(page, player, results, TO_MENU + "shot menu\n", os.path.join(ran, "menu.png"))
+    fresh_page()
+    ran = runner.run(runner.game_dir(), TO_MENU + layout_test.ESC_IN_FULL_SCREEN)
+    layout_test.check_full_screen(page, player, results,
+                                  lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                                  TO_MENU, ran)
+
     # A high score, its name typed with Czech letters, in a level set from the storage.
     level_set = short_level_set(native, work)
     store_file(page, "BLUDISTE.BLD", level_set)
@@ -282,13 +295,16 @@ def run_all(page, player, runner, results, out, native, work, url):
     results.check(state["ended"] and shown and rows and text[-len(rows):] == rows,
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
-    # A second tab of the game reads the storage but does not write it: its copies of the
-    # files would overwrite what the first one stores.
-    second = page.browser.open_page(url + "?virtual-clock")
-    script.PagePlayer(second).wait_ready()
-    first_state, second_state = page.evaluate("bludiste.state()"), second.evaluate("bludiste.state()")
-    results.check(first_state["store"] and not second_state["store"] and "záložce" in second_state["note"],
-                  "a second tab does not write the storage", "first %r, second %r" % (first_state, second_state))
+    # One player, two tabs: the second takes the game over and saves a game there.
+    # The runner plays it in a copy of the directory that has seen what the store has.
+    fresh_page()
+    tabs_dir = runner.game_dir()
+    for f in os.listdir(scored_dir):
+        shutil.copy(os.path.join(scored_dir, f), tabs_dir)
+    ran = runner.run(tabs_dir, TO_MENU + tabs_test.SAVE)
+    tabs_test.check_tabs(page.browser, page, results,
+                         lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                         tabs_dir, url, TO_MENU)
 
 
 def main():
