@@ -38,8 +38,12 @@ class Browser:
         self.from_browser, from_browser_w = os.pipe()
 
         def descriptors():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # A pipe already at 3 or 4 (a fresh process's first) only loses its close-on-exec.
+            for fd, at in ((to_browser_r, 3), (from_browser_w, 4)):
+                if fd == at:
+                    os.set_inheritable(fd, True)
+                else:
+                    os.dup2(fd, at)
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log,

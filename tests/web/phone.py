@@ -35,7 +35,8 @@ navigator.getGamepads = function() { return [window.testPad, null, null, null]; 
 
 class TouchPlayer(script.PagePlayer):
     """Plays a script by touch: arrows as swipes on the board, Enter and Escape on the
-    touch controls, clicks as taps, typed text through the system keyboard."""
+    touch controls, clicks as taps, typed text through the system keyboard (committed at
+    once, and composed letter by letter)."""
 
     def play(self, text, to_end=False):
         return self.play_events(script.parse(text, typed_as_text=True), to_end)
@@ -82,6 +83,12 @@ class TouchPlayer(script.PagePlayer):
             focused = self.page.evaluate("document.activeElement && document.activeElement.id")
             if focused != "psani":
                 raise script.ScriptError("the system keyboard's input is not focused (%r)" % focused)
+            # Every other text as a phone's keyboard composes a word: growing, then committed.
+            self.composed = not getattr(self, "composed", True)
+            if self.composed:
+                for n in range(1, len(value) + 1):
+                    self.page.send("Input.imeSetComposition", {"text": value[:n], "selectionStart": n,
+                                                               "selectionEnd": n})
             self.page.send("Input.insertText", {"text": value})
         else:
             super().deliver(kind, value, shots)
