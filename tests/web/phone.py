@@ -38,6 +38,9 @@ class TouchPlayer(script.PagePlayer):
     touch controls, clicks as taps, typed text through the system keyboard (committed at
     once, and composed letter by letter)."""
 
+    # Where a screenshot of the page goes at each shot (NAME.png after the prefix), if anywhere.
+    shots_prefix = None
+
     def play(self, text, to_end=False):
         return self.play_events(script.parse(text, typed_as_text=True), to_end)
 
@@ -92,6 +95,8 @@ class TouchPlayer(script.PagePlayer):
             self.page.send("Input.insertText", {"text": value})
         else:
             super().deliver(kind, value, shots)
+            if kind == "shot" and self.shots_prefix:
+                save_screenshot(self.page, self.shots_prefix + value + ".png")
 
 
 class PadPlayer(TouchPlayer):
@@ -187,15 +192,12 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     player.wait_ready()
     results.check(page.evaluate("bludiste.state().touch") is True, "a phone's page shows the touch controls")
     check_layout(results, page, "844 x 390")
+    if shots_dir:
+        player.shots_prefix = os.path.join(shots_dir, "phone-844x390-")
     canvas = player.play(walk)
     walked = runner.run(runner.game_dir(), walk)
     compare(results, out, "the play screen after swipes", canvas, walked, "play")
     compare(results, out, "the table entry tapped", canvas, walked, "table")
-    if shots_dir:
-        page.reload()
-        player.wait_ready()
-        player.play(TO_MENU_KEYS + "click 320 244\nwait 6500\nkey Right\nwait 2000\n")
-        save_screenshot(page, os.path.join(shots_dir, "phone-844x390.png"))
 
     # Portrait: a game to a high score by touch alone, the name on the system keyboard.
     page.emulate_phone(390, 844)
@@ -203,6 +205,8 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     page.navigate(url + "?virtual-clock")
     player.wait_ready()
     check_layout(results, page, "390 x 844")
+    if shots_dir:
+        player.shots_prefix = os.path.join(shots_dir, "phone-390x844-")
     canvas = player.play(touch_high_score)
     ran = runner.run(runner.game_dir(level_set), touch_high_score)
     for name, what in (("dialog", "the name dialog reached by touch"),
@@ -212,8 +216,6 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     results.check(page.evaluate("bludiste.state().editing") is False and
                   page.evaluate("document.activeElement && document.activeElement.id") != "psani",
                   "the system keyboard's input lets go when the line editor ends")
-    if shots_dir:
-        save_screenshot(page, os.path.join(shots_dir, "phone-390x844.png"))
     page.evaluate("bludiste.stored()")
     clear_store(page)
     page.send("Page.close")
