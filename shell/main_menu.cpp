@@ -11,6 +11,7 @@
 #include "editors/maze_editor.h"
 #include "game/game_state.h"
 #include "game/play.h"
+#include "network/identity.h"
 #include "network/usage_log.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"
@@ -124,7 +125,7 @@ void MainMenu() {
             DrawEntry(MenuSelection, true);
             key = KeyEnter;
         }
-        if (key == KeyCtrlF11 && IsSupervisor) {
+        if (key == KeyCtrlF11 && IsSupervisorOf(GetMessage(MsgUsageLogFile))) {
             remembered = MenuSelection;
             MenuSelection = HiddenMenuEntry;
             key = KeyEnter;
