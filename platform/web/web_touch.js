@@ -21,6 +21,8 @@ mergeInto(LibraryManager.library, {
       var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
       Touch.build();
       window.addEventListener('bludiste-layout', function(e) { Touch.place(e.detail); });
+      // A page left while a control is held may never hear its finger lift.
+      window.addEventListener('blur', HeldKeys.releaseAll);
       if (coarse) Touch.activate();
     },
 
