@@ -199,25 +199,28 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     compare(results, out, "the play screen after swipes", canvas, walked, "play")
     compare(results, out, "the table entry tapped", canvas, walked, "table")
 
-    # Portrait: a game to a high score by touch alone, the name on the system keyboard.
-    page.emulate_phone(390, 844)
-    store_file(page, "BLUDISTE.BLD", level_set)
-    page.navigate(url + "?virtual-clock")
-    player.wait_ready()
-    check_layout(results, page, "390 x 844")
-    if shots_dir:
-        player.shots_prefix = os.path.join(shots_dir, "phone-390x844-")
-    canvas = player.play(touch_high_score)
+    # Both ways up: a game to a high score by touch alone, the name on the system keyboard.
     ran = runner.run(runner.game_dir(level_set), touch_high_score)
-    for name, what in (("dialog", "the name dialog reached by touch"),
-                       ("name", "the Czech name typed on the system keyboard"),
-                       ("table", "the table after a game by touch alone")):
-        compare(results, out, what, canvas, ran, name)
-    results.check(page.evaluate("bludiste.state().editing") is False and
-                  page.evaluate("document.activeElement && document.activeElement.id") != "psani",
-                  "the system keyboard's input lets go when the line editor ends")
-    page.evaluate("bludiste.stored()")
-    clear_store(page)
+    for width, height in ((844, 390), (390, 844)):
+        size = "%d x %d" % (width, height)
+        page.emulate_phone(width, height)
+        store_file(page, "BLUDISTE.BLD", level_set)
+        page.navigate(url + "?virtual-clock")
+        player.wait_ready()
+        if height > width:
+            check_layout(results, page, size)
+        if shots_dir:
+            player.shots_prefix = os.path.join(shots_dir, "phone-%dx%d-" % (width, height))
+        canvas = player.play(touch_high_score)
+        for name, what in (("dialog", "the name dialog reached by touch"),
+                           ("name", "the Czech name typed on the system keyboard"),
+                           ("table", "the table after a game by touch alone")):
+            compare(results, out, "%s (%s)" % (what, size), canvas, ran, name)
+        results.check(page.evaluate("bludiste.state().editing") is False and
+                      page.evaluate("document.activeElement && document.activeElement.id") != "psani",
+                      "the system keyboard's input lets go when the line editor ends (%s)" % size)
+        page.evaluate("bludiste.stored()")
+        clear_store(page)
     page.send("Page.close")
 
     # A game controller walks the player and Start holds the program.
