@@ -5,7 +5,6 @@
 mergeInto(LibraryManager.library, {
   $Touch: {
     active: false,        // the controls are shown: a touch screen, or a finger seen
-    controls: null,
     pad: null,
     keys: null,
     keyboardButton: null,
@@ -57,7 +56,6 @@ mergeInto(LibraryManager.library, {
       controls.appendChild(keys);
       // In the picture's area, so that they stay in full screen.
       document.getElementById('plocha').appendChild(controls);
-      Touch.controls = controls;
       Touch.pad = pad;
       Touch.keys = keys;
       Touch.keyboardButton = board;

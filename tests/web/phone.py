@@ -7,6 +7,7 @@ import base64
 import os
 import time
 
+import pictures
 import script
 
 TO_MENU_KEYS = "wait 1000\nkey Enter\nwait 2000\nkey Enter\nwait 2000\n"
@@ -23,6 +24,11 @@ def by_touch(text):
 ARROWS = {"ArrowUp": (0, -1), "ArrowDown": (0, 1), "ArrowLeft": (-1, 0), "ArrowRight": (1, 0)}
 PAD_BUTTONS = {"ArrowUp": 12, "ArrowDown": 13, "ArrowLeft": 14, "ArrowRight": 15, "Enter": 0, "Escape": 1}
 START = 9
+HOLD_S = 0.7            # longer than the page's hold time
+# The menu's table entry pressed and held, let go later: the drag's way of the mouse.
+# (The shot while held tells a press from a tap at the lift.)
+HELD_PRESS = TO_MENU_KEYS + ("mouse 320 344\nshot menu\ndown left\nwait 600\nshot held\nup left\nwait 2500\nshot table\n"
+                             "key Enter\nwait 1500\n")
 
 # A controller the test holds: navigator.getGamepads() returns window.testPad's state.
 PAD_STAND_IN = """
@@ -97,6 +103,23 @@ class TouchPlayer(script.PagePlayer):
             super().deliver(kind, value, shots)
             if kind == "shot" and self.shots_prefix:
                 save_screenshot(self.page, self.shots_prefix + value + ".png")
+
+
+class HoldPlayer(TouchPlayer):
+    """Presses the left button with a finger held still (a drag's start), lets it go with
+    the finger: the button's press comes after the page's hold time on the browser's
+    clock, so the finger stays that long before the program moves on."""
+
+    def deliver(self, kind, value, shots):
+        if kind == "buttons" and value[1] == 1:
+            x, y = self.page_point(*self.position)
+            if value[0] & 1:
+                self.page.touch("touchStart", [(x, y)])
+                time.sleep(HOLD_S)
+            else:
+                self.page.touch("touchEnd", [])
+        else:
+            super().deliver(kind, value, shots)
 
 
 class PadPlayer(TouchPlayer):
@@ -198,6 +221,18 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     walked = runner.run(runner.game_dir(), walk)
     compare(results, out, "the play screen after swipes", canvas, walked, "play")
     compare(results, out, "the table entry tapped", canvas, walked, "table")
+
+    # A finger held still is a held button.
+    page.navigate(url + "?virtual-clock")
+    player = HoldPlayer(page)
+    player.wait_ready()
+    canvas = player.play(HELD_PRESS)
+    held = runner.run(runner.game_dir(), HELD_PRESS)
+    results.check(pictures.read_png_rgb(os.path.join(held, "menu.png")) !=
+                  pictures.read_png_rgb(os.path.join(held, "held.png")), "a held press changes the runner's menu")
+    compare(results, out, "the menu's entry held by a finger", canvas, held, "held")
+    compare(results, out, "the table after the entry held", canvas, held, "table")
+    player = TouchPlayer(page)
 
     # Both ways up: a game to a high score by touch alone, the name on the system keyboard.
     ran = runner.run(runner.game_dir(level_set), touch_high_score)
