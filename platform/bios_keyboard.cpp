@@ -45,4 +45,6 @@ uint16_t KeyRead() {
     return word;
 }
 
-void KeyboardLineEditing(bool editing, int x, int y, int width) { BackendLineEditing(editing, x, y, width); }
+void KeyboardLineEditing(bool editing, int x, int y, int width, bool digits) {
+    BackendLineEditing(editing, x, y, width, digits);
+}

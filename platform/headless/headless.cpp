@@ -210,4 +210,4 @@ void BackendPrintText(const std::string& utf8) {
 void BackendFileSettled(const std::string&) {}
 
 // The host's keyboard is always there.
-void BackendLineEditing(bool, int, int, int) {}
+void BackendLineEditing(bool, int, int, int, bool) {}

@@ -318,4 +318,4 @@ NetIdentity BackendNetworkIdentity() {
 void BackendFileSettled(const std::string&) {}
 
 // The host's keyboard is always there.
-void BackendLineEditing(bool, int, int, int) {}
+void BackendLineEditing(bool, int, int, int, bool) {}

@@ -231,4 +231,6 @@ void BackendPrintText(const std::string& utf8) { bludiste_page_print(utf8.c_str(
 
 void BackendFileSettled(const std::string& hostPath) { bludiste_page_file_settled(hostPath.c_str()); }
 
-void BackendLineEditing(bool editing, int x, int y, int width) { bludiste_page_line_editing(editing ? 1 : 0, x, y, width); }
+void BackendLineEditing(bool editing, int x, int y, int width, bool digits) {
+    bludiste_page_line_editing(editing ? 1 : 0, x, y, width, digits ? 1 : 0);
+}

@@ -87,9 +87,11 @@ mergeInto(LibraryManager.library, {
       if (b) b.classList.toggle('ukazat', Typing.editing);
     },
 
-    begin: function(x, y, width) {
+    begin: function(x, y, width, digits) {
       Typing.editing = true;
       Typing.field = [x, y, width];
+      // A number gets a phone's keyboard of digits.
+      Typing.input.inputMode = digits ? 'numeric' : 'text';
       // A keyboard of the page's own types into the picture already.
       if (Touch.active) Typing.focus();
       Typing.showButton();
@@ -103,8 +105,8 @@ mergeInto(LibraryManager.library, {
   },
 
   bludiste_page_line_editing__deps: ['$Typing'],
-  bludiste_page_line_editing: function(editing, x, y, width) {
-    if (editing) Typing.begin(x, y, width);
+  bludiste_page_line_editing: function(editing, x, y, width, digits) {
+    if (editing) Typing.begin(x, y, width, digits);
     else Typing.end();
   },
 });
