@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web version into build-web/page: the native generators in build/ first (the
-# texts, the font and the data files), then the program with emscripten.
+# texts, the font, the data files and the icon), then the program with emscripten.
 # Usage: tools/build-web.sh [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
