@@ -317,5 +317,7 @@ NetIdentity BackendNetworkIdentity() {
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
 
+HostKind BackendHostKind() { return HostKind::Window; }
+
 // The host's keyboard is always there.
 void BackendLineEditing(bool, int, int, int, bool) {}

@@ -7,6 +7,8 @@
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
 
+#include <emscripten.h>
+
 namespace {
 
 const char* const GameDir = "/bludiste/";
@@ -229,7 +231,12 @@ NetIdentity BackendNetworkIdentity() { return NetIdentity{}; }
 
 void BackendPrintText(const std::string& utf8) { bludiste_page_print(utf8.c_str()); }
 
+// For the page's question before it is closed or reloaded.
+extern "C" EMSCRIPTEN_KEEPALIVE int bludiste_web_work_at_stake() { return PlatformWorkAtStake() ? 1 : 0; }
+
 void BackendFileSettled(const std::string& hostPath) { bludiste_page_file_settled(hostPath.c_str()); }
+
+HostKind BackendHostKind() { return HostKind::Page; }
 
 void BackendLineEditing(bool editing, int x, int y, int width, bool digits) {
     bludiste_page_line_editing(editing ? 1 : 0, x, y, width, digits ? 1 : 0);

@@ -64,6 +64,12 @@ mergeInto(LibraryManager.library, {
     flushScheduled: false,
     storeWaiters: [],
     storeName: 'soubory',
+    // The store's format, in a record of its own under a name no DOS file can have: its
+    // records are {data: bytes, hra: 1}, each written by the game. The first format's had
+    // no such record and no mark.
+    formatKey: ':format',
+    format: 2,
+    persistAsked: false,
     terminal: '',
 
     // USB HID usage IDs of the physical keys, by the page's key codes.
@@ -226,6 +232,7 @@ mergeInto(LibraryManager.library, {
       Page.onVisibility();
       document.addEventListener('fullscreenchange', Page.onFullScreen);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
+      window.addEventListener('beforeunload', Page.onLeaving);
       var again = document.getElementById('hrat-znovu');
       if (again) again.addEventListener('click', function() { location.reload(); });
       // An error in the page's own script leaves the program stopped where it was.
@@ -241,6 +248,20 @@ mergeInto(LibraryManager.library, {
           Page.toggleFullScreen();
         });
       }
+    },
+
+    // F5, Ctrl+R, Ctrl+W, closing the tab: the browser asks first while the player would
+    // lose something (the program tells what), as the game itself asks nothing.
+    workAtStake: function() {
+      return !Page.ended && Page.ownsStore && !!Module['_bludiste_web_work_at_stake'] &&
+             Module['_bludiste_web_work_at_stake']() !== 0;
+    },
+
+    onLeaving: function(e) {
+      Page.flushFiles();
+      if (!Page.workAtStake()) return;
+      e.preventDefault();
+      e.returnValue = '';
     },
 
     onVisibility: function() {
@@ -430,6 +451,8 @@ mergeInto(LibraryManager.library, {
         if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
       }
       Page.counts.frames++;
+      // The text printed so far was on the text screen, which graphics mode cleared.
+      Page.terminal = '';
       // The first title begins to fade in: the first picture not wholly black.
       if (Page.firstPictureMs < 0 && new Uint32Array(HEAPU8.buffer, Page.imageAt, Page.width * Page.height)
                                          .some(function(p) { return p !== 0xFF000000; })) {
@@ -508,6 +531,12 @@ mergeInto(LibraryManager.library, {
         // Resolves once every file the program has settled is in the store.
         stored: function() {
           return new Promise(function(resolve) { Page.whenStored(resolve); });
+        },
+        // Whether leaving the page now would be asked first.
+        leaving: function() {
+          var e = new Event('beforeunload', {cancelable: true});
+          Page.onLeaving(e);
+          return e.defaultPrevented;
         },
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
@@ -650,28 +679,69 @@ mergeInto(LibraryManager.library, {
 
     readStore: function(broken) {
       var done = function() { removeRunDependency('bludiste-soubory'); };
-      var request;
-      try {
-        request = indexedDB.open('bludiste', 1);
-      } catch (e) {
-        broken();
-        return done();
-      }
-      request.onupgradeneeded = function() { request.result.createObjectStore(Page.storeName); };
-      request.onerror = function() { broken(); done(); };
-      request.onsuccess = function() {
-        Page.db = request.result;
-        var tx = Page.db.transaction(Page.storeName, 'readonly');
-        var cursor = tx.objectStore(Page.storeName).openCursor();
-        cursor.onsuccess = function() {
-          var c = cursor.result;
-          if (!c) return;
-          Page.restored[c.key] = c.value;
-          c.continue();
+      var open = function(version) {
+        var request;
+        try {
+          request = version ? indexedDB.open('bludiste', version) : indexedDB.open('bludiste');
+        } catch (e) {
+          broken();
+          return done();
+        }
+        request.onupgradeneeded = function() {
+          if (!request.result.objectStoreNames.contains(Page.storeName))
+            request.result.createObjectStore(Page.storeName);
         };
-        tx.oncomplete = done;
-        tx.onerror = tx.onabort = function() { broken(); done(); };
+        request.onerror = function() { broken(); done(); };
+        request.onsuccess = function() {
+          var db = request.result;
+          // A database of that name without the store: the store is added beside.
+          if (!db.objectStoreNames.contains(Page.storeName)) {
+            var next = db.version + 1;
+            db.close();
+            return open(next);
+          }
+          Page.db = db;
+          var tx = db.transaction(Page.storeName, 'readonly');
+          var cursor = tx.objectStore(Page.storeName).openCursor();
+          cursor.onsuccess = function() {
+            var c = cursor.result;
+            if (!c) return;
+            Page.restored[c.key] = c.value;
+            c.continue();
+          };
+          tx.oncomplete = function() {
+            Page.checkFormat();
+            done();
+          };
+          tx.onerror = tx.onabort = function() { broken(); done(); };
+        };
       };
+      open(0);
+    },
+
+    // The first format's store is upgraded: its file records were the game's own, marked
+    // now. A store of another format (a newer page's) is left as it is and not used.
+    checkFormat: function() {
+      var format = Page.restored[Page.formatKey];
+      delete Page.restored[Page.formatKey];
+      if (format && format.format === Page.format) return;
+      if (format !== undefined) {
+        Page.restored = {};
+        Page.db = null;
+        Page.note('Data hry v tomto prohlížeči uložila jiná verze stránky; tato je nepřečte ani nepřepíše. ' +
+                  'Hrajete bez nich a nic se neuloží.');
+        return;
+      }
+      var tx = Page.db.transaction(Page.storeName, 'readwrite');
+      var store = tx.objectStore(Page.storeName);
+      Object.keys(Page.restored).forEach(function(name) {
+        var r = Page.restored[name];
+        var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
+        if (!data) return;               // left in the store as it is, never read
+        Page.restored[name] = {data: data, hra: 1};
+        store.put(Page.restored[name], name);
+      });
+      store.put({format: Page.format}, Page.formatKey);
     },
 
     flushFiles: function() {
@@ -691,10 +761,10 @@ mergeInto(LibraryManager.library, {
           return;
         }
         var store = tx.objectStore(Page.storeName);
+        // A file deleted is taken out (a packed one is then as it came with the page).
         entries.forEach(function(entry) {
           var name = entry[0], data = entry[1];
-          if (data) store.put({data: data}, name);
-          else if (Page.packed[name]) store.put({deleted: true}, name);
+          if (data) store.put({data: data, hra: 1}, name);
           else store.delete(name);
         });
         if (tx.commit) tx.commit();      // at once: the tab may be closing
@@ -704,7 +774,15 @@ mergeInto(LibraryManager.library, {
           if (!ok) Page.note('Prohlížeč změny souborů neuložil (místo pro data je nejspíš plné).');
           if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(ok); });
         };
-        tx.oncomplete = function() { settled(true); };
+        tx.oncomplete = function() {
+          // The browser may evict a page's data when space runs short, unless it is asked
+          // to keep it: once the game has stored something of the player's.
+          if (!Page.persistAsked && navigator.storage && navigator.storage.persist) {
+            Page.persistAsked = true;
+            navigator.storage.persist().catch(function() {});
+          }
+          settled(true);
+        };
         tx.onabort = function() { settled(false); };
       }
       if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(true); });
@@ -820,15 +898,15 @@ mergeInto(LibraryManager.library, {
     try {
       FS.readdir(Page.dir).forEach(function(n) { if (n !== '.' && n !== '..') Page.packed[n] = true; });
     } catch (e) {}
-    // Only plain names and records of the store's own shape: anything else in the store
-    // is left there and the packed file stays as it is.
+    // Only plain names and the game's own records of files: anything else in the store is
+    // left there, never read, and a packed file stays as it came (a record of the first
+    // format's deletion of one, which stopped the game from starting, among them).
     Object.keys(Page.restored).forEach(function(name) {
       if (!name || name === '.' || name === '..' || name.indexOf('/') >= 0) return;
       var r = Page.restored[name];
-      var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
+      var data = r && r.hra === 1 && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
       try {
-        if (r && r.deleted === true) FS.unlink(Page.dir + name);
-        else if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
+        if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
       } catch (e) {}
     });
     Page.restored = {};

@@ -83,6 +83,10 @@ class Browser:
                     self.lock.notify_all()
 
     def send(self, method, params=None, session=None, timeout=60):
+        return self.reply(self.post(method, params, session), method, timeout)
+
+    def post(self, method, params=None, session=None):
+        """Sends a command without waiting for its answer; its number for reply()."""
         with self.lock:
             self.next_id += 1
             ident = self.next_id
@@ -90,6 +94,10 @@ class Browser:
         if session:
             message["sessionId"] = session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        return ident
+
+    def reply(self, ident, method, timeout=60):
+        """The answer to command ident."""
         with self.lock:
             if not self.lock.wait_for(lambda: ident in self.replies or self.closed, timeout):
                 raise DevToolsError("%s: no answer within %d s" % (method, timeout))
@@ -142,10 +150,36 @@ class Page:
         return self.browser.send(method, params, self.session, timeout)
 
     def navigate(self, url):
-        self.send("Page.navigate", {"url": url})
+        """Goes to url; True when the page asked first (before it is left), which is
+        accepted. The navigation is answered only once the question is."""
+        ident = self.browser.post("Page.navigate", {"url": url}, self.session)
+        asked = self.answer_question()
+        self.browser.reply(ident, "Page.navigate")
+        return asked
 
     def reload(self):
+        """Reloads; True when the page asked first (before it is left), which is accepted."""
         self.send("Page.reload", {"ignoreCache": False})
+        return self.answer_question()
+
+    def close(self):
+        """Closes the tab; True when the page asked first (accepted)."""
+        self.send("Page.close")
+        return self.answer_question()
+
+    def answer_question(self, wait=0.5):
+        """Accepts the question the page asks before it is left, if it asks within wait s."""
+        def asked():
+            for e in self.browser.events:
+                if e.get("method") == "Page.javascriptDialogOpening" and e.get("sessionId") == self.session:
+                    self.browser.events.remove(e)
+                    return True
+            return False
+        with self.browser.lock:
+            found = self.browser.lock.wait_for(asked, wait)
+        if found:
+            self.send("Page.handleJavaScriptDialog", {"accept": True})
+        return found
 
     def evaluate(self, expression, timeout=60):
         """The value of a script expression; promises are waited for."""

@@ -256,7 +256,7 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
                       "the system keyboard's input lets go when the line editor ends (%s)" % size)
         page.evaluate("bludiste.stored()")
         clear_store(page)
-    page.send("Page.close")
+    page.close()
 
     # A game controller walks the player and Start holds the program.
     page = browser.open_page("about:blank")
@@ -269,7 +269,7 @@ def run_all(browser, url, runner, results, out, level_set, compare, store_file, 
     compare(results, out, "the play screen after the controller's d-pad", canvas, walked, "play")
     compare(results, out, "the table after the controller's B", canvas, walked, "table")
     check_pause(results, page, pad)
-    page.send("Page.close")
+    page.close()
 
 
 def check_pause(results, page, pad):

@@ -73,8 +73,8 @@ def check_tabs(browser, first, results, compare, runner_dir, url, to_menu):
     canvas = player.play(to_menu + SAVE)
     compare("a game saved in the tab that took over", canvas, "saved")
     second.evaluate("bludiste.stored()")
-    first.send("Page.close")
-    second.send("Page.close")
+    first.close()
+    second.close()
     third = browser.open_page(url + "?virtual-clock")
     script.PagePlayer(third).wait_ready()
     with open(runner_dir + "/" + SAVED_GAMES, "rb") as f:
@@ -85,7 +85,8 @@ def check_tabs(browser, first, results, compare, runner_dir, url, to_menu):
     # A tab that waits gets the game when the one that plays closes.
     fourth = browser.open_page(url + "?virtual-clock")
     wait_for(fourth, lambda s: s["elsewhere"])
-    third.send("Page.close")
+    third.close()
     started = script.PagePlayer(fourth).wait_ready()
     results.check(started["storeState"] == "own" and not started["elsewhere"],
                   "a tab that closes hands the game over to the one waiting", repr(started))
+    return fourth
