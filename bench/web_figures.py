@@ -7,7 +7,8 @@
 # tab hidden behind another, the page in full screen on a 1920 x 1080 screen. Each round
 # measures the page and then the native game the same way (bench/game_cpu.sh, its menu
 # and its full screen at scale 2, game and X server together); the medians of the rounds
-# are printed last, side by side.
+# are printed last, side by side, with the game's frames a second while playing in the
+# page (its speed: the retraces it waited for, 59.94 a second on the PC).
 # Usage: bench/web_figures.py [PAGE_DIR] [SECONDS] [ROUNDS] [--native GAME]
 #        (default build-web/page 10 3, build/game/bludiste; --native "" leaves it out)
 import argparse
@@ -82,9 +83,7 @@ def cpu_percent(b, seconds, step=None, page=None):
         time.sleep(1)
     c1, t1 = b.process_cpu_seconds(), time.time()
     n1 = page.evaluate(COUNTS) if page else None
-    rates = "counts not kept"
-    if n0 and n1:
-        rates = "%s a second" % ", ".join("%.0f %s" % ((n1[k] - n0[k]) / (t1 - t0), k) for k in sorted(n1))
+    rates = {k: (n1[k] - n0[k]) / (t1 - t0) for k in n1 if k in n0} if n0 and n1 else {}
     return 100 * (c1 - c0) / (t1 - t0), rates
 
 
@@ -170,7 +169,9 @@ def main():
                   (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"],
                    n.get("menu", "-"), n.get("play", "-")))
             for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
-                print("web_figures:   the page %s: %s" % (what, w[key + "_rates"]))
+                rates = w[key + "_rates"]
+                print("web_figures:   the page %s, a second: %s" %
+                      (what, ", ".join("%.1f %s" % (rates[k], k) for k in sorted(rates)) or "counts not kept"))
     finally:
         server.shutdown()
     print("web_figures: medians of %d rounds, %% of one core (page: all of Chromium's processes, full screen "
@@ -178,6 +179,11 @@ def main():
     print("web_figures: %-8s %8s %8s" % ("", "page", "native"))
     for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
         print("web_figures: %-8s %8s %8s" % (what, median(web, key), median(native, key)))
+    # The game's speed: the retraces it waited for a second while playing (59.94 on the PC).
+    frames = [w["play_rates"]["retraces"] for w in web if "retraces" in w["play_rates"]]
+    if frames:
+        print("web_figures: the page's game frames a second while playing: %.2f (median; 59.94 on the PC)" %
+              statistics.median(frames))
 
 
 if __name__ == "__main__":

@@ -80,11 +80,11 @@ void PrepareFreshGame() {
     const StartPosition* starts = CurrentLevelRecord.Starts;
     GameState.PlayerTargetX = starts[0].X;
     GameState.PlayerTargetY = starts[0].Y;
-    GameState.PlayerWantedDir = starts[0].Direction;
+    GameState.PlayerWantedDir = PlayDirection(starts[0].Direction);
     for (int i = 1; i <= 4; ++i) {
         GameState.PursuerTargetX[i] = starts[i].X;
         GameState.PursuerTargetY[i] = starts[i].Y;
-        GameState.PursuerWantedDir[i] = starts[i].Direction;
+        GameState.PursuerWantedDir[i] = PlayDirection(starts[i].Direction);
     }
 }
 

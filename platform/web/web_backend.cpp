@@ -42,6 +42,12 @@ constexpr uint64_t IdleFrameUs = 16683;
 // yield a frame instead of one each, and each delay is exact: a browser's timer of 1 ms
 // fires later than that.
 constexpr uint64_t ShortSleepUs = 2000;
+// After a second without input or a change of the picture, an idle poll waits up to a
+// tenth of a second: input still ends it at once, and a still screen (a menu, a dialog)
+// costs the browser a tenth of the wake-ups.
+constexpr uint64_t QuietAfterUs = 1000000;
+constexpr uint64_t QuietPollUs = 100000;
+uint64_t LastActivityUs = 0;
 constexpr uint64_t MaxLeadUs = 8000;
 uint64_t LeadUs = 0;
 
@@ -93,6 +99,7 @@ bool TakeEvents() {
     char text[32];
     bool any = false;
     while (bludiste_page_next_event(fields, text, int(sizeof text))) any = HandleEvent(fields, text) || any;
+    if (any) LastActivityUs = BackendNowUs();
     return any;
 }
 
@@ -185,8 +192,10 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     LeadUs = 0;
+    // Input ends the browser's part of the wait, so that a button takes the moment it
+    // changed (a click within a pause of the program's is not seen after it).
     for (uint64_t page = PageNowUs(); page < t; page = PageNowUs()) {
-        Yield(t - page, false);
+        Yield(t - page, true);
         BackendPump();
     }
 }
@@ -200,16 +209,26 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
-    Yield(untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs, true);
+    uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
+    if (now - LastActivityUs > QuietAfterUs && wait < QuietPollUs) wait = QuietPollUs;
+    Yield(wait, true);
     SettleLead(now);
     BackendPump();
 }
 
 void BackendDisplayChanged() {
-    if (!Virtual) bludiste_page_picture_changed();
+    if (Virtual) return;
+    LastActivityUs = BackendNowUs();
+    bludiste_page_picture_changed();
 }
 
-void BackendRetraceReached() {}
+// The retraces the program has waited for: the game's frames, for the benchmark's figure
+// of its speed (59.94 a second on the PC).
+uint32_t Retraces = 0;
+
+void BackendRetraceReached() { ++Retraces; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t bludiste_web_retraces() { return Retraces; }
 
 void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                       int& hundredths) {

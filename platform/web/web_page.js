@@ -23,6 +23,8 @@ mergeInto(LibraryManager.library, {
     image: null,          // an ImageData over the program's picture
     imageAt: 0,
     framePending: false,
+    lastDrawMs: -1e9,
+    drawIntervalMs: 25,   // after a frame drawn, the next at the browser frame after this
     firstPictureMs: -1,
     leftAlt: false,
     fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
@@ -53,7 +55,7 @@ mergeInto(LibraryManager.library, {
     storeState: 'own',    // 'waiting' for another tab, 'stopped' after handing over
     stopped: false,
     // What the page does for the program, counted for the benchmark: its waits, the tasks
-    // it posts itself, the frames it draws.
+    // it posts itself, the frames it draws (and the program's retraces, its game frames).
     counts: {waits: 0, tasks: 0, frames: 0},
     releaseStore: null,
     tabs: null,           // a BroadcastChannel between the game's tabs
@@ -253,8 +255,12 @@ mergeInto(LibraryManager.library, {
     // F5, Ctrl+R, Ctrl+W, closing the tab: the browser asks first while the player would
     // lose something (the program tells what), as the game itself asks nothing.
     workAtStake: function() {
-      return !Page.ended && Page.ownsStore && !!Module['_bludiste_web_work_at_stake'] &&
-             Module['_bludiste_web_work_at_stake']() !== 0;
+      return !Page.ended && Page.ownsStore && Page.ask('_bludiste_web_work_at_stake') !== 0;
+    },
+
+    // A question to the program (an export that does not wait), 0 before it runs.
+    ask: function(name) {
+      return Module['calledRun'] && !Page.ended ? Module[name]() : 0;
     },
 
     onLeaving: function(e) {
@@ -434,6 +440,7 @@ mergeInto(LibraryManager.library, {
     draw: function() {
       Page.framePending = false;
       if (Page.ended) return;
+      Page.lastDrawMs = performance.now();
       var at = Module['_bludiste_web_compose']() >> 2;
       var count = HEAP32[at + 1], rects = HEAP32[at + 2] >> 2;
       if (!count) return;
@@ -548,8 +555,9 @@ mergeInto(LibraryManager.library, {
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued, placement: Page.placement,
                   fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked,
-                  counts: Page.counts, paused: Page.paused, touch: Touch.active,
-                  editing: Typing.editing, gamepadPolls: Gamepad.polls, updateNudges: Offline.nudges};
+                  counts: Object.assign({retraces: Page.ask('_bludiste_web_retraces')}, Page.counts),
+                  paused: Page.paused, touch: Touch.active, editing: Typing.editing,
+                  gamepadPolls: Gamepad.polls, updateNudges: Offline.nudges};
         },
       };
     },
@@ -841,7 +849,12 @@ mergeInto(LibraryManager.library, {
   bludiste_page_picture_changed: function() {
     if (Page.framePending || Page.ended) return;
     Page.framePending = true;
-    requestAnimationFrame(Page.draw);
+    // Every frame the browser makes costs it far more than the program's picture does
+    // (a software compositor most of all): a picture that changes all the time is drawn
+    // at every second browser frame, and no frame is asked for until then.
+    var wait = Page.lastDrawMs + Page.drawIntervalMs - performance.now();
+    if (wait <= 0) requestAnimationFrame(Page.draw);
+    else setTimeout(function() { requestAnimationFrame(Page.draw); }, Math.ceil(wait));
   },
 
   bludiste_page_draw_now__deps: ['$Page'],
