@@ -14,9 +14,8 @@ namespace {
 const char* const GameDir = "/bludiste/";
 
 // Input events from the page, as web_page.js queues them.
-// EventText: text without a key of its own (the system keyboard of a phone); EventTap: a
-// finger's tap, a left click at a point whose button is held as a hand holds it.
-enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3, EventText = 4, EventTap = 5 };
+// EventText: text without a key of its own (the system keyboard of a phone).
+enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3, EventText = 4 };
 enum KeyModifier : int32_t { ModShift = 1, ModCtrl = 2, ModLeftAlt = 4, ModNumLock = 8 };
 
 bool Started = false;
@@ -24,11 +23,6 @@ bool Stopped = false;
 bool Virtual = false;
 double StartMs = 0;
 uint64_t VirtualNowUs = 0;
-// A tap presses the left button at once and lets it go this much later on the program's
-// clock (0: no tap holds it), as the runner's click: a press and release handed over
-// together would be gone before a screen that looks at the button twice saw it held.
-constexpr uint64_t TapHoldUs = 50000;
-uint64_t TapReleaseUs = 0;
 
 // While the speaker plays, no yield may be longer than this: its queue is filled between.
 constexpr uint64_t PlayingSliceUs = 10000;
@@ -50,12 +44,6 @@ constexpr uint64_t QuietPollUs = 100000;
 uint64_t LastActivityUs = 0;
 constexpr uint64_t MaxLeadUs = 8000;
 uint64_t LeadUs = 0;
-
-void ReleaseTap() {
-    if (TapReleaseUs == 0) return;
-    TapReleaseUs = 0;
-    MouseHostButtons(0);
-}
 
 bool HandleEvent(const int32_t* f, const char* text) {
     switch (f[0]) {
@@ -79,14 +67,7 @@ bool HandleEvent(const int32_t* f, const char* text) {
         MouseHostMove(f[1], f[2]);
         return true;
     case EventMouseButtons:
-        TapReleaseUs = 0;
         MouseHostButtons(uint16_t(f[1]));
-        return true;
-    case EventTap:
-        ReleaseTap();
-        MouseHostMove(f[1], f[2]);
-        MouseHostButtons(1);
-        TapReleaseUs = BackendNowUs() + TapHoldUs;
         return true;
     default:
         return false;
@@ -131,11 +112,9 @@ void HaltAtLimit() {
 void AdvanceTo(uint64_t t) {
     for (;;) {
         if (VirtualNowUs >= ClockLimitUs()) HaltAtLimit();
-        if (TapReleaseUs != 0 && VirtualNowUs >= TapReleaseUs) ReleaseTap();
         if (VirtualNowUs >= t) return;
-        uint64_t limit = ClockLimitUs(), to = t < limit ? t : limit;
-        if (TapReleaseUs != 0 && TapReleaseUs < to) to = TapReleaseUs;
-        VirtualNowUs = to;
+        uint64_t limit = ClockLimitUs();
+        VirtualNowUs = t < limit ? t : limit;
     }
 }
 
@@ -152,7 +131,6 @@ void BackendStart() {
 void BackendPump() {
     if (Virtual) return;     // the events of a test arrive at the halts
     TakeEvents();
-    if (TapReleaseUs != 0 && BackendNowUs() >= TapReleaseUs) ReleaseTap();
     WebAudioPump(false);
 }
 

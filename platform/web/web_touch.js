@@ -163,9 +163,11 @@ mergeInto(LibraryManager.library, {
       clearTimeout(f.timer);
       Touch.finger = null;
       if (f.kind === 'tap' && e.type === 'pointerup') {
-        // The program holds the button a moment (web_backend.cpp), as a hand's click.
+        // A click there: the mouse driver shows the press a moment, as a hand's.
         var at = Page.pointAt({target: f.target, clientX: f.fromX, clientY: f.fromY});
-        Page.push([5, at[0], at[1], 0, '']);
+        Page.push([2, at[0], at[1], 0, '']);
+        Page.push([3, 1, 0, 0, '']);
+        Page.push([3, 0, 0, 0, '']);
         Typing.tapped(at[0], at[1]);
       } else if (f.kind === 'drag') {
         Page.push([3, 0, 0, 0, '']);
