@@ -43,7 +43,7 @@ mergeInto(LibraryManager.library, {
     audioEnd: 0,
     soundQueued: 0,       // samples queued in all, for the tests
     audioResting: false,  // suspended after a while of silence, until the next sound
-    audioHidden: false,   // suspended while the page is hidden
+    audioHidden: false,   // closed while the page is hidden
     soundEnd: 0,          // where the last sound queued ends (audio clock)
     lastSoundMs: 0,
     restAfterMs: 2000,
@@ -284,14 +284,19 @@ mergeInto(LibraryManager.library, {
     hold: function() {
       if ((document.hidden && !Page.virtual) || Page.paused) {
         if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
-        // The audio clock would run on unheard: it stops until the page shows again.
-        if (Page.audio && Page.audio.state === 'running') {
-          Page.audio.suspend();
+        // The audio would run on unheard, and even a suspended context keeps the
+        // browser's sound service busy: it is closed, and made anew when the page shows.
+        if (Page.audio) {
+          Page.audio.close();
+          Page.audio = null;
+          Page.audioResting = false;
           Page.audioHidden = true;
         }
       } else if (Page.hiddenSince >= 0) {
-        if (Page.audioHidden && Page.audio) Page.audio.resume();
-        Page.audioHidden = false;
+        if (Page.audioHidden) {
+          Page.audioHidden = false;
+          Page.startAudio();
+        }
         Page.hiddenMs += performance.now() - Page.hiddenSince;
         Page.hiddenSince = -1;
         Page.held.splice(0).forEach(function(go) { Page.soon(go); });
@@ -574,6 +579,9 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         try { Page.audio = new Context(); } catch (e2) { return; }
       }
+      // A new context's clock starts at 0: nothing is queued on it yet.
+      Page.audioEnd = 0;
+      Page.soundEnd = 0;
       Page.audio.resume();
     },
 
