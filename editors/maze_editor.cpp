@@ -13,14 +13,14 @@
 #include "display/palette.h"
 #include "editors/maze_visit.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/pursuers.h"
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
 LevelRecord EditorBuffer{};
-uint8_t TileClipboard[TileBytes]{};
+TileBitmap TileClipboard{};
 bool ShowGrid = true;
 MazeEditorVisit EditorVisit{};
 

@@ -12,7 +12,7 @@
 #include "display/tile_previews.h"
 #include "editors/maze_editor.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "records/level_set.h"
 
 TilePixels PixelGrid{};

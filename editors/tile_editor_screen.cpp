@@ -7,7 +7,7 @@
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "editors/tile_editor.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "widgets/panels.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "editors/maze_editor.h"
 #include "records/level_set.h"
 #include "widgets/panels.h"
 
@@ -49,17 +48,17 @@ void SetCell(uint16_t x, uint16_t y, uint8_t code) {
     CurrentLevelRecord.Grid[CellIndex(x, y)] = code;
 }
 
-void DrawCell(uint16_t x, uint16_t y, uint16_t code, bool moving, bool synchronised) {
+void DrawTile(uint16_t x, uint16_t y, const TileBitmap& tile, bool moving, bool synchronised) {
     // A tile is a sprite with a full mask: it covers its whole cell.
     constexpr size_t MaskBytes = sizeof(SpriteImage) - TileBytes;
     std::memset(TileSprite, 0xFF, MaskBytes);
-    if (code == 65535)
-        std::memcpy(TileSprite + MaskBytes, TileClipboard, TileBytes);
-    else if (code < TileCount)
-        std::memcpy(TileSprite + MaskBytes, CurrentLevelRecord.Tiles[code], TileBytes);
-    else
-        std::memset(TileSprite + MaskBytes, 0, TileBytes);  // no such tile: an empty floor
+    std::memcpy(TileSprite + MaskBytes, tile, TileBytes);
     DrawSprite(x, y, TileSpriteNumber, SpriteSave, moving, synchronised);
+}
+
+void DrawCell(uint16_t x, uint16_t y, uint8_t code, bool moving, bool synchronised) {
+    static const TileBitmap EmptyFloor{};   // no such tile: an empty floor
+    DrawTile(x, y, code < TileCount ? CurrentLevelRecord.Tiles[code] : EmptyFloor, moving, synchronised);
 }
 
 void DrawBoard() {

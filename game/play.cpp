@@ -9,7 +9,7 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/play_sounds.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"

@@ -3,7 +3,7 @@
 #include "game/pursuers.h"
 
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "records/level_set.h"
 #include "base/random.h"
 

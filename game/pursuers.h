@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/board_geometry.h"
-#include "game/figure_frames.h"
+#include "base/figure_frames.h"
 
 bool TryMove(int16_t& x, int16_t& y, int16_t& dir, int16_t wanted, bool isPlayer);
 void NextDir(int16_t& dir);

@@ -11,7 +11,7 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/dos.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"

@@ -15,7 +15,7 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "display/tile_previews.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/dos.h"
 #include "records/level_save.h"
 #include "records/level_set.h"

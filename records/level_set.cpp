@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/dos.h"
 #include "base/texts.h"
 #include "base/data_files.h"

@@ -10,9 +10,7 @@
 #include "display/mouse.h"
 #include "display/palette.h"
 #include "display/planar.h"
-#include "game/board.h"
-#include "game/game_state.h"
-#include "game/play.h"
+#include "base/game_state.h"
 #include "records/line_editor.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
@@ -59,12 +57,12 @@ uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
     return newY;
 }
 
-void DrawScreen(uint8_t kind, const SavedGameSlot (&slots)[SlotCount]) {
+void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
     DrawPanel(84, 64, 556, 447, 15, 8, 7, 2);
     FillRect(88, 68, 552, 81, 9);
     DrawFrame(87, 67, 553, 444, 8, 8, 1);
     DrawHLine(87, 82, 553 - 87, 8);
-    std::string title = kind == 1 ? GetMessage(MsgLoadSavedTitle)
+    std::string title = kind == LoadFromSlot ? GetMessage(MsgLoadSavedTitle)
                                   : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
     DrawText(0, 67, title, 0x9F, 1, true);
     for (uint8_t k = 0; k < SlotCount; ++k) {
@@ -108,29 +106,22 @@ void WriteTheFile(const SavedGameSlot (&slots)[SlotCount]) {
     MessageBox(DlgSavesNotWritten, 1);
 }
 
-void ResumeFromSlot(const SavedGameSlot& slot) {
-    if (!TakeGameFromSlot(slot)) return;
-    SetPointerVisible(false);
-    PlayGame(false, false);
-    SetPointerVisible(true);
-}
-
 } // namespace
 
-void SavedGamesScreen(uint8_t kind) {
+bool SavedGamesScreen(SavedGamesUse kind) {
     SavedGameSlot slots[SlotCount];
-    DrawPlayScreen();
     ReadSavedGames(slots);
     DrawScreen(kind, slots);
     ScreenTransition(1);
     FlushKeyboard();
-    if (kind == 2 && GameState.SavesLeft == 0) {
+    if (kind == SaveIntoSlot && GameState.SavesLeft == 0) {
         MessageBox(DlgNoSavesLeft, 1);
         ScreenTransition(0);
-        return;
+        return false;
     }
 
     uint16_t highlightY = FrameY(0);
+    bool resume = false;
     for (bool done = false; !done;) {
         uint16_t mx, my, buttons;
         GetMouseState(mx, my, buttons);
@@ -141,8 +132,8 @@ void SavedGamesScreen(uint8_t kind) {
             my = uint16_t(99 + 30 * (key - '0'));
             buttons = 1;
         } else if (key == KeyEnter) {
-            mx = kind == 2 ? RowX : OkX;
-            my = kind == 2 ? uint16_t(highlightY + 5) : ButtonY;
+            mx = kind == SaveIntoSlot ? RowX : OkX;
+            my = kind == SaveIntoSlot ? uint16_t(highlightY + 5) : ButtonY;
             buttons = 1;
         } else if (key == KeyEscape) {
             mx = CancelX;
@@ -160,7 +151,7 @@ void SavedGamesScreen(uint8_t kind) {
         if (mx > 126 && mx < 537 && my > 98 && my < 386 && (my - 99) % 30 < 17) {
             const uint8_t k = uint8_t((my - 99) / 30);
             highlightY = MoveSlotHighlight(HighlightX, highlightY, FrameY(k));
-            if (kind == 2 && NameSlot(slots[k], k, mx, my, buttons)) {
+            if (kind == SaveIntoSlot && NameSlot(slots[k], k, mx, my, buttons)) {
                 // Accepted: on as a press of OK, so the file is written and the screen closes.
                 Delay(300);
                 mx = OkX;
@@ -175,9 +166,11 @@ void SavedGamesScreen(uint8_t kind) {
         } else if (OnOk(mx, my)) {
             DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
             done = true;
-            if (kind == 2) WriteTheFile(slots);
-            else ResumeFromSlot(slots[(highlightY - FrameY(0)) / 30]);
+            if (kind == SaveIntoSlot) WriteTheFile(slots);
+            else resume = TakeGameFromSlot(slots[(highlightY - FrameY(0)) / 30]);
         }
     }
+    if (resume) return true;   // the caller plays on over the screen as it stands
     ScreenTransition(0);
+    return false;
 }

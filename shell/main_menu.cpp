@@ -8,8 +8,9 @@
 #include "display/mouse.h"
 #include "display/palette.h"
 #include "display/pictures.h"
+#include "game/board.h"
 #include "editors/maze_editor.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/play.h"
 #include "network/usage_log.h"
 #include "records/high_scores.h"
@@ -51,12 +52,26 @@ const Picture MenuPictures[] = {
     {4, 160, 14}, {5, 24, 86}, {6, 264, 118}, {7, 504, 110}, {8, 384, 106}, {9, 48, 256}, {10, 496, 260},
 };
 
+void SaveGame() {
+    DrawPlayScreen();
+    SavedGamesScreen(SaveIntoSlot);
+}
+
+void LoadSavedGame() {
+    DrawPlayScreen();
+    if (!SavedGamesScreen(LoadFromSlot)) return;
+    SetPointerVisible(false);
+    PlayGame(false, false);
+    SetPointerVisible(true);
+    ScreenTransition(0);
+}
+
 void RunEntry(uint8_t entry) {
     switch (entry) {
     case 1: PlayGame(false, true); break;
     case 2: ContinueGame(); break;
-    case 3: SavedGamesScreen(2); break;
-    case 4: SavedGamesScreen(1); break;
+    case 3: SaveGame(); break;
+    case 4: LoadSavedGame(); break;
     case 5: PlayChosenLevel(); break;
     case 6: SettingsScreen(); break;
     case 7: ShowHighScores(); break;

@@ -10,7 +10,7 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "editors/maze_editor.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
 #include "records/level_set.h"

@@ -16,7 +16,7 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
 #include "widgets/message_box.h"

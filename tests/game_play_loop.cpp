@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/pictures.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/play.h"
 #include "shell/program.h"
 #include "base/settings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/play.h"
 #include "game/pursuers.h"
 #include "records/level_set.h"

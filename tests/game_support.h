@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/font.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "records/level_set.h"
 #include "base/texts.h"
 #include "tests/test_support.h"

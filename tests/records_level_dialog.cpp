@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/program_values.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/bios_keyboard.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
 #include "records/level_set.h"

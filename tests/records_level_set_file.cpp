@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
 #include "base/data_files.h"

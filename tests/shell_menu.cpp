@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "records/level_set.h"
 #include "base/texts.h"
 #include "shell/program.h"

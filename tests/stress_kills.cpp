@@ -16,7 +16,7 @@
 
 #include "base/program_values.h"
 #include "base/settings.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "platform/headless/headless.h"
 #include "records/high_scores.h"
 #include "records/level_save.h"

@@ -36,18 +36,8 @@ declare -A generated=(
   [game_build.h]=platform
   [window_icon.h]=platform
 )
-# Named exceptions, one includer and one included file each: "from.cpp>to.h".
-exceptions=(
-  "game/board.cpp>editors/maze_editor.h"
-  "records/high_scores.cpp>game/game_state.h"
-  "records/level_dialog.cpp>game/game_state.h"
-  "records/level_set.cpp>game/game_state.h"
-  "records/saved_games.cpp>game/board.h"
-  "records/saved_games.cpp>game/game_state.h"
-  "records/saved_games.cpp>game/play.h"
-  "records/saved_games_file.cpp>game/game_state.h"
-  "records/saved_games_file.cpp>game/figure_frames.h"
-)
+# Named exceptions, one includer and one included file each: "from.cpp>to.h". None now.
+exceptions=()
 system_top=9
 
 # SDL in any spelling, the POSIX headers, and the two standard headers of time and threads.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/board.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "base/data_files.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
+#include "game/board.h"
 #include "records/saved_games.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelSetName = setName;
     // Down, Down, Up, then Escape: the screen closes without loading.
     FuzzKeysWhenIdle({0x5000, 0x5000, 0x4800});
-    SavedGamesScreen(1);
+    DrawPlayScreen();
+    SavedGamesScreen(LoadFromSlot);
     FuzzNoKeys();
     FuzzDropKeys();
     return 0;
