@@ -6,7 +6,7 @@
 #include "base/settings.h"
 
 void Tone(uint16_t divisor, uint16_t ms) {
-    if (Settings[4] != 0) {
+    if (Settings.Sound != 0) {
         SpeakerSetGate(true);
         SpeakerSetDivisor(divisor);
     }

@@ -142,7 +142,7 @@ void Enter() {
     RedrawBoard(ShowGrid);
     DrawToolbar();
     DrawModeButton();
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
 }
 
 void Leave() {
@@ -150,7 +150,7 @@ void Leave() {
     CurrentLevelRecord = GameLevel;
     GameState.EditorLevel = GameState.CurrentLevel;
     GameState.CurrentLevel = GameLevelNumber;
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     UseFigurePointer();
 }
 
@@ -159,11 +159,11 @@ void Leave() {
 void MazeEditor() {
     Enter();
     if (OnNetworkDrive && !IsSupervisor) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         Leave();
         return;
     }
-    if (!MousePresent) MessageBox(DlgNoMouseInEditor, 1);
+    if (!MousePresent) MessageBox(DlgNoMouseInEditor, Notice);
 
     uint16_t x = 0, y = 0, buttons = 0;
     bool done = false;

@@ -13,7 +13,7 @@
 namespace {
 
 void DrawGlyphAt(uint16_t x, uint16_t y, uint8_t glyph, uint8_t colours) {
-    DrawText(x, y, std::string(1, char(glyph)), colours, 1, false);
+    DrawString(x, y, std::string(1, char(glyph)), colours, 1, false);
 }
 
 // Tick marks around the view: small ones every four pixels of the tile, long ones every

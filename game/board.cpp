@@ -90,7 +90,7 @@ void DrawNumber(uint16_t x, uint16_t y, int32_t value, uint8_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     if (text.size() > width) text.resize(width);
     FillRect(x, y, uint16_t(x + 8 * width), uint16_t(y + 14), 7);
-    DrawText(x, y, text, 0x01, 0, false);
+    DrawString(x, y, text, 0x01, 0, false);
 }
 
 void DrawLives(uint8_t n) {

@@ -356,10 +356,10 @@ void PlayGame(bool singleLevel, bool drawScreen) {
     round.singleLevel = singleLevel;
     if (drawScreen) {
         DrawPlayScreen();
-        FadePalette(1);
+        FadePalette(FadeToTarget);
     }
     if (GameInProgress && !ResumeGame) {
-        if (MessageBox(DlgNewGameQuestion, 0)) {
+        if (MessageBox(DlgNewGameQuestion, AskYesNo)) {
             GameInProgress = false;
             ResumeGame = false;
         } else {
@@ -368,7 +368,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
     }
     if (!ResumeGame && !GameInProgress) {
         g.Score = 0;
-        g.Difficulty = Settings[3];
+        g.Difficulty = Settings.Difficulty;
         PlayerDying = false;
         g.BonusCount = 0;
         g.SavesLeft = 3;
@@ -377,8 +377,8 @@ void PlayGame(bool singleLevel, bool drawScreen) {
     }
     DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
     DrawLives(g.Lives);
-    round.Step = StepForSpeed(Settings[0]);
-    round.PassesPerFrame = uint16_t(6 + (Settings[1] != 0 ? 50 - Settings[2] : 0));
+    round.Step = StepForSpeed(Settings.Speed);
+    round.PassesPerFrame = uint16_t(6 + (Settings.FixedPacing != 0 ? 50 - Settings.Pace : 0));
     g.PlayerX = g.PlayerTargetX;
     g.PlayerY = g.PlayerTargetY;
     g.PlayerDir = g.PlayerWantedDir;
@@ -402,7 +402,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
             ReadCommands(round);
             if (round.Command == CommandEscape && PlayerDying && g.Lives == 0) GameOver = true;
             Animate(round);
-            if (!round.LifePending) DrawAllFigures(round, true, Settings[1] == 0);
+            if (!round.LifePending) DrawAllFigures(round, true, Settings.FixedPacing == 0);
             if (!PlayerDying) CheckCatch(round);
             if (g.PlayerAtTarget && !PlayerDying) PlayerOnCell(round);
             if (!g.PlayerAtTarget && !PlayerDying) PlayerWalk(round);
@@ -423,7 +423,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
     } while (round.Command != CommandEscape);
 
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     if (!singleLevel && GameOver) ShowHighScores();
 }
 
@@ -438,16 +438,16 @@ void PlayChosenLevel() {
     g.CurrentLevel = g.ChosenLevel;
     DrawPlayScreen();
     UseArrowPointer();
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     bool ok = true;
-    if (GameInProgress) ok = MessageBox(DlgNewGameQuestion, 0);
-    if (ok && LevelFileDialog(3)) {
+    if (GameInProgress) ok = MessageBox(DlgNewGameQuestion, AskYesNo);
+    if (ok && LevelFileDialog(ChooseLevelToPlay)) {
         SetPointerVisible(false);
         GameInProgress = false;
         UseFigurePointer();
         PlayGame(true, false);
     } else {
-        ScreenTransition(0);
+        ScreenTransition(HideScreen);
         UseFigurePointer();
     }
     g.ChosenLevel = g.CurrentLevel;

@@ -8,7 +8,7 @@
 #include "base/program_values.h"
 #include "base/strings.h"
 
-void LogEvent(uint8_t event) {
+void LogEvent(UsageEvent event) {
     if (!OnNetworkDrive) return;
     // Made only when it is not there: stations that find no log at once cannot wipe each
     // other's first records.

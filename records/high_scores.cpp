@@ -137,7 +137,7 @@ void EnterHighScore() {
         entry.Difficulty = GameState.Difficulty;
         // A row that could not be stored (a read-only or full set) is not passed over
         // in silence.
-        if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, 1);
+        if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, Notice);
     } else {
         DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
     }
@@ -172,7 +172,7 @@ void ShowHighScores() {
     const HighScoreEntry* rows = CurrentLevelSetHeader.Scores;
     if (ok)
         for (int i = 0; i < 10; ++i)
-            DrawText(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
+            DrawString(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
 
     Walker walkers[4] = {{120, 360, 1}, {496, 392, 0}, {240, 392, 0}, {376, 360, 1}};
     Randomize();
@@ -188,12 +188,12 @@ void ShowHighScores() {
     draw(0, false);
 
     SetPaletteEntry(5, 29, 32, 51, 0);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     for (uint8_t v = 48; v >= 30; --v) {
         SetDacColour(2, 0, 0, v);
         Delay(30);
     }
-    if (!ok) MessageBox(DlgScoresUnreadable, 1);
+    if (!ok) MessageBox(DlgScoresUnreadable, Notice);
 
     bool userView = false;
     uint8_t tick = 0;
@@ -205,7 +205,7 @@ void ShowHighScores() {
             FillRect(59, 124, 352, 289, 0);
             userView = !userView;
             for (int i = 0; i < 10; ++i)
-                DrawText(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1, false);
+                DrawString(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1, false);
             key = 0;
         }
         if (key != 0 || buttons != 0) done = true;
@@ -235,6 +235,6 @@ void ShowHighScores() {
         }
     }
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     SetPaletteEntry(5, 0, 0, 0, 1);
 }

@@ -32,10 +32,10 @@ constexpr uint16_t NameX = 276, NameY = 152, NumberX = 276, NumberY = 184;
 void DrawLevelNumber(uint8_t colours) {
     std::string text = std::to_string(GameState.CurrentLevel);
     text.insert(0, 3 - text.size(), ' ');
-    DrawText(NumberX, NumberY, text, colours, 0, false);
+    DrawString(NumberX, NumberY, text, colours, 0, false);
 }
 
-void DrawLayout(uint8_t kind) {
+void DrawLayout(LevelDialogKind kind) {
     SetPointerVisible(false);
     SaveRect(192, 120, 449, 391, 0, false);
     DrawPanel(192, 120, 449, 391, 15, 8, 7, 2);
@@ -44,11 +44,11 @@ void DrawLayout(uint8_t kind) {
     DrawHLine(195, 139, 446 - 195, 8);
     DrawMessage(0, 124, uint16_t(MsgFileLabel + kind), 0x9F, 1, true);
     DrawMessage(208, 152, MsgFileLabel, 0x78, 0, false);
-    DrawText(208, 152, "S", 0x74, 0, false);
+    DrawString(208, 152, "S", 0x74, 0, false);
     DrawPanel(271, 151, 376, 168, 8, 15, 7, 1);
-    DrawText(NameX, NameY, LevelSetName, 0x71, 0, false);
+    DrawString(NameX, NameY, LevelSetName, 0x71, 0, false);
     DrawMessage(208, 184, MsgLevelLabel, 0x78, 0, false);
-    DrawText(208, 184, "U", 0x74, 0, false);
+    DrawString(208, 184, "U", 0x74, 0, false);
     DrawPanel(271, 183, 304, 200, 8, 15, 7, 1);
     DrawGlyphButton(DownX, ArrowY, GlyphArrowDown, 7, 0xF0, true, false);
     DrawGlyphButton(UpX, ArrowY, GlyphArrowUp, 7, 0xF0, true, false);
@@ -64,7 +64,7 @@ void DrawPreviewNotice(uint16_t message, uint16_t x, bool hotN) {
     SetPointerVisible(false);
     DrawPanel(214, 222, 425, 369, 8, 15, 7, 2);
     DrawMessage(x, 286, message, 0x78, 0, false);
-    if (hotN) DrawText(x, 286, "N", 0x74, 0, false);
+    if (hotN) DrawString(x, 286, "N", 0x74, 0, false);
     SetPointerVisible(true);
 }
 
@@ -91,7 +91,7 @@ void ShowPreview() {
     }
 }
 
-uint8_t HighestLevel(uint8_t kind) { return kind == SaveLevel ? 255 : GameState.LevelCount; }
+uint8_t HighestLevel(LevelDialogKind kind) { return kind == SaveLevel ? 255 : GameState.LevelCount; }
 
 // A hot key stands for a left click at a point inside its control.
 bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
@@ -112,7 +112,7 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
 void EditLevelSetName(uint16_t x, uint16_t y) {
     // On a network drive only a supervisor may switch level sets.
     if (OnNetworkDrive && !IsSupervisor) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         return;
     }
     uint8_t reason = 0;
@@ -124,14 +124,14 @@ void EditLevelSetName(uint16_t x, uint16_t y) {
     GameState.LevelCount = 0;
     int handle = OpenRetrying(LevelSetName, 0);
     if (handle < 0) {
-        MessageBox(DlgLevelSetUnopenable, 1);
+        MessageBox(DlgLevelSetUnopenable, Notice);
         return;
     }
     DosClose(handle);
-    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, 1);
+    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, Notice);
 }
 
-bool LevelFileDialog(uint8_t kind) {
+bool LevelFileDialog(LevelDialogKind kind) {
     GameStateRecord& g = GameState;
     // Previews load straight into the current level; every way out but a load puts it back.
     const LevelRecord copy = CurrentLevelRecord;

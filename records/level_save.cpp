@@ -49,7 +49,7 @@ int32_t WriteIntoSlot(int handle, uint8_t n) {
     LevelRecord stored;
     std::memset(&stored, 0, sizeof stored);
     int32_t got = DosSeek(handle, uint64_t(pos)) ? DosRead(handle, &stored, sizeof stored) : -1;
-    if (got == int32_t(sizeof stored) && stored.Marker == LevelMarker && !MessageBox(DlgOverwriteLevel, 0))
+    if (got == int32_t(sizeof stored) && stored.Marker == LevelMarker && !MessageBox(DlgOverwriteLevel, AskYesNo))
         return LevelRecordSize;
     // A level whose seven tiles are all blank is stored as an empty slot.
     CurrentLevelRecord.Marker = HasOnlyBlankTiles(CurrentLevelRecord) ? 0 : LevelMarker;
@@ -65,21 +65,21 @@ void SaveLevelIntoSet(uint8_t n, const LevelRecord& level) {
     CurrentLevelRecord = level;
     // Record 0 is the header: a level saved there would be overwritten by it at once.
     if (n == 0) {
-        MessageBox(DlgLevelNotSaved, 1);
+        MessageBox(DlgLevelNotSaved, Notice);
         return;
     }
     // Created only when it is not there: an existing set that cannot be opened for writing,
     // or one that another station has just made, is never emptied by the create.
     int handle = OpenCreatingNew(LevelSetName, 2);
     if (handle < 0) {
-        MessageBox(DlgLevelNotSaved, 1);
+        MessageBox(DlgLevelNotSaved, Notice);
         return;
     }
     ReadHeaderOf(handle);
     int32_t put = LevelRecordSize;
     if (IsProtectedSet(CurrentLevelSetHeader)) {
         // The level is not written; on yes the table is reset and the set stays protected.
-        if (MessageBox(DlgProtectedSetQuestion, 0)) {
+        if (MessageBox(DlgProtectedSetQuestion, AskYesNo)) {
             InitLevelSetHeader();
             SetFieldText(CurrentLevelSetHeader.Title, TitleLength, GetMessage(MsgProtectedTitle));
             if (!WriteLevelSetHeader()) put = 0;
@@ -89,5 +89,5 @@ void SaveLevelIntoSet(uint8_t n, const LevelRecord& level) {
     }
     // A write the close could not bring to the disk is a failed save too.
     if (!DosClose(handle)) put = 0;
-    if (put != int32_t(LevelRecordSize)) MessageBox(DlgLevelNotSaved, 1);
+    if (put != int32_t(LevelRecordSize)) MessageBox(DlgLevelNotSaved, Notice);
 }

@@ -65,7 +65,7 @@ bool WriteLevelSetHeader() {
 
 bool LoadLevel(uint8_t n) {
     bool ok = LoadLevelRecord(n);
-    if (!ok) MessageBox(DlgLevelUnreadable, 1);
+    if (!ok) MessageBox(DlgLevelUnreadable, Notice);
     // The diskette motor-off counter of the PC has no counterpart here.
     return ok;
 }

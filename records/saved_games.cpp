@@ -40,12 +40,12 @@ void DrawSlotRow(uint16_t x, uint16_t y, const SavedGameSlot& slot) {
     DrawPanel(uint16_t(x + 392), y, uint16_t(x + 409), bottom, 8, 15, 7, 1);
     const uint16_t textY = uint16_t(y + 1);
     std::string name = FieldText(slot.Name, SlotNameLength);
-    DrawText(uint16_t(x + 5), textY, name.empty() ? GetMessage(MsgFreeSlot) : name, 0x01, 0, false);
-    DrawText(uint16_t(x + 261), textY, RightAligned(slot.Level, 3), 0x08, 0, false);
-    DrawText(uint16_t(x + 301), textY, RightAligned(slot.Lives, 2), 0x08, 0, false);
-    DrawText(uint16_t(x + 333), textY, RightAligned(slot.Score, 6), 0x08, 0, false);
+    DrawString(uint16_t(x + 5), textY, name.empty() ? GetMessage(MsgFreeSlot) : name, 0x01, 0, false);
+    DrawString(uint16_t(x + 261), textY, RightAligned(slot.Level, 3), 0x08, 0, false);
+    DrawString(uint16_t(x + 301), textY, RightAligned(slot.Lives, 2), 0x08, 0, false);
+    DrawString(uint16_t(x + 333), textY, RightAligned(slot.Score, 6), 0x08, 0, false);
     std::string difficulty = GetMessage(uint16_t(MsgValueNames + slot.Difficulty));
-    DrawText(uint16_t(x + 397), textY, difficulty.substr(0, 1), 0x08, 0, false);
+    DrawString(uint16_t(x + 397), textY, difficulty.substr(0, 1), 0x08, 0, false);
 }
 
 uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
@@ -64,11 +64,11 @@ void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
     DrawHLine(87, 82, 553 - 87, 8);
     std::string title = kind == LoadFromSlot ? GetMessage(MsgLoadSavedTitle)
                                   : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
-    DrawText(0, 67, title, 0x9F, 1, true);
+    DrawString(0, 67, title, 0x9F, 1, true);
     for (uint8_t k = 0; k < SlotCount; ++k) {
         const uint16_t y = uint16_t(99 + 30 * k);
-        DrawText(100, y, std::string(1, char('0' + k)), 0x04, 0, false);
-        DrawText(108, y, ".", 0x08, 0, false);
+        DrawString(100, y, std::string(1, char('0' + k)), 0x04, 0, false);
+        DrawString(108, y, ".", 0x08, 0, false);
         DrawSlotRow(RowX, RowY(k), slots[k]);
     }
     DrawHLine(87, 402, 553 - 87, 8);
@@ -103,7 +103,7 @@ void WriteTheFile(const SavedGameSlot (&slots)[SlotCount]) {
         --GameState.SavesLeft;
         return;
     }
-    MessageBox(DlgSavesNotWritten, 1);
+    MessageBox(DlgSavesNotWritten, Notice);
 }
 
 } // namespace
@@ -112,11 +112,11 @@ bool SavedGamesScreen(SavedGamesUse kind) {
     SavedGameSlot slots[SlotCount];
     ReadSavedGames(slots);
     DrawScreen(kind, slots);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     FlushKeyboard();
     if (kind == SaveIntoSlot && GameState.SavesLeft == 0) {
-        MessageBox(DlgNoSavesLeft, 1);
-        ScreenTransition(0);
+        MessageBox(DlgNoSavesLeft, Notice);
+        ScreenTransition(HideScreen);
         return false;
     }
 
@@ -171,6 +171,6 @@ bool SavedGamesScreen(SavedGamesUse kind) {
         }
     }
     if (resume) return true;   // the caller plays on over the screen as it stands
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     return false;
 }

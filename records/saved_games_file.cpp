@@ -97,7 +97,7 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     // On a network drive only a supervisor switches level sets; an ordinary user's own
     // games are all of the set he plays, so a slot of another one comes from an edited file.
     if (OnNetworkDrive && !IsSupervisor && slotSet != LevelSetName) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         return false;
     }
 

@@ -21,9 +21,9 @@ void ShowInformation() {
     for (uint16_t i = 0; i < std::size(NoteRows); ++i)
         DrawMessage(0, NoteRows[i], uint16_t(MsgInfoWindowKeys + i), 0x07, 0, true);
     DrawMessage(0, 460, MsgInfoHint, 0x0E, 1, true);
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     while (ReadKey(false) == 0) {
     }
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     SetPointerVisible(true);
 }

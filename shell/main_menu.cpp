@@ -63,7 +63,7 @@ void LoadSavedGame() {
     SetPointerVisible(false);
     PlayGame(false, false);
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
 }
 
 void RunEntry(uint8_t entry) {
@@ -88,7 +88,7 @@ void PrepareFreshGame() {
     if (GameInProgress) return;
     GameState.CurrentLevel = 1;
     GameState.Score = 0;
-    GameState.Difficulty = Settings[3];
+    GameState.Difficulty = Settings.Difficulty;
     LoadLevel(1);
     GameState.Lives = LivesForDifficulty(GameState.Difficulty);
     const StartPosition* starts = CurrentLevelRecord.Starts;
@@ -114,7 +114,7 @@ void DrawMainMenu() {
     for (uint8_t k = 1; k <= MenuEntries; ++k)
         DrawMessage(0, EntryY(k), uint16_t(MsgMenuFirstEntry - 1 + k), 0x78, 1, true);
     DrawEntry(MenuSelection, true);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     FlushKeyboard();
     PrepareFreshGame();
 }
@@ -159,7 +159,7 @@ void MainMenu() {
         }
         if (key != KeyEnter) continue;
 
-        ScreenTransition(0);
+        ScreenTransition(HideScreen);
         SetPaletteEntry(MenuBackground, 0, 0, 0, 1);
         uint8_t entry = MenuSelection;
         if (entry == HiddenMenuEntry) MenuSelection = remembered;

@@ -86,7 +86,7 @@ bool CheckRequiredFiles() {
 }
 
 void FinishRun() {
-    if (StartLogged && !EndLogged) LogEvent(2);
+    if (StartLogged && !EndLogged) LogEvent(ProgramEnd);
     EndLogged = true;
     if (RunMarkerFile >= 0) DosClose(RunMarkerFile);
     RunMarkerFile = -1;
@@ -122,7 +122,7 @@ void RunProgram() {
     std::memset(&EditorBuffer, 0, sizeof EditorBuffer);
     std::memset(TileClipboard, 0, sizeof TileClipboard);
     if (OnNetworkDrive) OpenRunMarker();
-    LogEvent(1);
+    LogEvent(ProgramStart);
     StartLogged = true;
     InitGraphics();
     MousePresent = InitMouse();

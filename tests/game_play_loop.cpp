@@ -31,8 +31,7 @@ void PrepareGame(const std::string& setBytes) {
     LevelSetName = GetMessage(74);
     ASSERT_TRUE(LoadPictureLibrary());
     StartScreen();
-    const uint8_t defaults[6] = {1, 0, 50, 2, 1, 0};
-    std::memcpy(Settings, defaults, sizeof Settings);
+    Settings = {1, 0, 50, 2, 1, 0};
     std::memset(&GameState, 0, sizeof GameState);
     GameState.CurrentLevel = 1;
     GameInProgress = ResumeGame = GameOver = PlayerDying = false;

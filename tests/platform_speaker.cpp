@@ -224,7 +224,7 @@ TEST(Speaker, TheGamesSoundsStreamWithoutAJumpOfTheirOwn) {
         {"level complete", SoundLevelComplete},
         {"game over", SoundGameOver},
     };
-    Settings[4] = 1;
+    Settings.Sound = 1;
     const int step = StepSize();
     ASSERT_GT(step, 1000);
     for (const Case& c : cases) {

@@ -153,7 +153,7 @@ TEST(FreshGame, LevelOneOfTheSetWithLivesByDifficulty) {
     };
     for (const Case& c : cases) {
         GameInProgress = c.inProgress;
-        Settings[3] = c.difficulty;
+        Settings.Difficulty = c.difficulty;
         GameState.CurrentLevel = 6;
         GameState.Score = 1234;
         GameState.Lives = 4;
@@ -182,5 +182,5 @@ TEST(FreshGame, LevelOneOfTheSetWithLivesByDifficulty) {
         }
     }
     GameInProgress = false;
-    Settings[3] = 2;
+    Settings.Difficulty = 2;
 }

@@ -89,7 +89,7 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
                 HeadlessSetFileDelay(300);
                 for (int i = 0; !shared->stop; ++i) {
                     const uint8_t values[6] = {uint8_t(s), 0, uint8_t(i % 51), uint8_t(1 + i % 3), 1, 0};
-                    std::memcpy(Settings, values, 6);
+                    std::memcpy(SettingsBytes(), values, 6);
                     (WriteSettings() ? shared->written : shared->failed)++;
                 }
                 _exit(0);

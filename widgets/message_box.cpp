@@ -16,8 +16,8 @@ namespace {
 constexpr uint16_t NoX = 272, YesX = 344, OkX = 308;
 } // namespace
 
-uint8_t MessageBox(uint16_t n, uint8_t kind) {
-    const bool question = kind == 0;
+uint8_t MessageBox(uint16_t n, MessageBoxKind kind) {
+    const bool question = kind == AskYesNo;
     const int width = 9 * DialogTextLength(n) + 36;
     const uint16_t left = uint16_t((640 - width) / 2), right = uint16_t(left + width);
     const uint16_t top = MessageBoxTop, bottom = uint16_t(top + 84);
