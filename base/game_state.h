@@ -4,27 +4,26 @@
 #include <cstdint>
 
 #include "base/board_geometry.h"
+#include "base/figure_frames.h"
 
-// Index 0 of the pursuer arrays is unused: pursuers are numbered 1 to 4.
+// Where a figure stands and goes: figure 0 is the player, 1 to 4 the pursuers, as in a
+// level's starts and a saved game's positions.
+struct FigurePlacement {
+    int16_t TargetX, TargetY;   // the cell corner it is walking to
+    int16_t WantedDir;          // the direction asked for at the next corner
+    int16_t X, Y;
+    int16_t Dir;
+    int16_t Frame;
+    int16_t SavedDir;           // a pursuer's wanted reverse, set aside while it tries others
+    uint8_t SubStep;
+    uint8_t AtTarget;
+};
+
 struct GameStateRecord {
     uint8_t BonusCount;
     int32_t Score;
-    int16_t PlayerTargetX, PlayerTargetY;
-    int16_t PlayerWantedDir;
-    int16_t PlayerX, PlayerY;
-    int16_t PlayerDir;
-    int16_t PlayerFrame;
-    uint8_t PlayerAtTarget;
-    int16_t PursuerTargetX[5], PursuerTargetY[5];
-    int16_t PursuerWantedDir[5];
-    int16_t PursuerX[5], PursuerY[5];
-    int16_t PursuerDir[5];
-    int16_t PursuerFrame[5];
-    int16_t PursuerSavedDir[5];
-    uint8_t PursuerSubStep[5];
-    uint8_t PursuerAtTarget[5];
+    FigurePlacement Figures[FigureCount];
     uint8_t SavesLeft;
-    uint8_t PlayerSubStep;
     uint8_t LeftColour, RightColour;
     uint8_t EditorLevel;
     uint8_t ChosenLevel;

@@ -11,6 +11,7 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
+#include "base/figure_frames.h"
 #include "base/game_state.h"
 #include "platform/dos.h"
 #include "records/level_set.h"
@@ -45,7 +46,7 @@ uint8_t RowColours(int i) {
 
 struct Walker {
     int16_t x, y;
-    uint8_t dir;   // 0 left, 1 right, 2 up, 3 down
+    int16_t dir;   // DirLeft to DirDown
 };
 
 } // namespace
@@ -174,16 +175,15 @@ void ShowHighScores() {
         for (int i = 0; i < 10; ++i)
             DrawString(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
 
-    Walker walkers[4] = {{120, 360, 1}, {496, 392, 0}, {240, 392, 0}, {376, 360, 1}};
+    Walker walkers[4] = {{120, 360, DirRight}, {496, 392, DirLeft}, {240, 392, DirLeft}, {376, 360, DirRight}};
     Randomize();
     auto draw = [&](uint8_t tick, bool moving) {
-        uint16_t frames[4];
+        // The pursuers walk; the player stands below the screen's bottom edge, unseen.
+        FigureImage figures[FigureCount] = {{608, 480, FrameStanding}};
         for (int i = 0; i < 4; ++i)
-            frames[i] = uint16_t((walkers[i].dir == 0 || walkers[i].dir == 2 ? 0 : 2) + (tick / 2) % 2);
-        DrawFigures(608, 480, 18, uint16_t(walkers[0].x), uint16_t(walkers[0].y), frames[0],
-                    uint16_t(walkers[1].x), uint16_t(walkers[1].y), frames[1],
-                    uint16_t(walkers[2].x), uint16_t(walkers[2].y), frames[2],
-                    uint16_t(walkers[3].x), uint16_t(walkers[3].y), frames[3], moving, moving);
+            figures[i + 1] = {uint16_t(walkers[i].x), uint16_t(walkers[i].y),
+                              uint16_t(FrameForDir(walkers[i].dir, false) + (tick / 2) % 2)};
+        DrawFigures(figures, moving, moving);
     };
     draw(0, false);
 
@@ -212,9 +212,9 @@ void ShowHighScores() {
         for (Walker& w : walkers) {
             int16_t nx = w.x, ny = w.y;
             switch (w.dir) {
-            case 0: nx = int16_t(nx - 2); break;
-            case 1: nx = int16_t(nx + 2); break;
-            case 2: ny = int16_t(ny - 2); break;
+            case DirLeft: nx = int16_t(nx - 2); break;
+            case DirRight: nx = int16_t(nx + 2); break;
+            case DirUp: ny = int16_t(ny - 2); break;
             default: ny = int16_t(ny + 2); break;
             }
             bool out = false;
@@ -224,13 +224,13 @@ void ShowHighScores() {
             if (ny > 400) { ny = 400; out = true; }
             w.x = nx;
             w.y = ny;
-            if (out) w.dir = uint8_t(Random(4));
+            if (out) w.dir = int16_t(1 + Random(4));
         }
         draw(tick, true);
         ++tick;
         Delay(30);
         if (tick > 17) {
-            for (Walker& w : walkers) w.dir = uint8_t(Random(4));
+            for (Walker& w : walkers) w.dir = int16_t(1 + Random(4));
             tick = 0;
         }
     }

@@ -81,9 +81,10 @@ void StoreGameInSlot(SavedGameSlot& slot, const std::string& name) {
         for (uint8_t i = 0; i < 5; ++i) SetSlotPosition(slot, i, CurrentLevelRecord.Starts[i]);
         return;
     }
-    SetSlotPosition(slot, 0, StartPosition{g.PlayerTargetX, g.PlayerTargetY, g.PlayerWantedDir});
-    for (uint8_t i = 1; i <= 4; ++i)
-        SetSlotPosition(slot, i, StartPosition{g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerWantedDir[i]});
+    for (uint8_t i = 0; i < FigureCount; ++i) {
+        const FigurePlacement& f = g.Figures[i];
+        SetSlotPosition(slot, i, StartPosition{f.TargetX, f.TargetY, f.WantedDir});
+    }
 }
 
 bool TakeGameFromSlot(const SavedGameSlot& slot) {
@@ -121,27 +122,19 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
 
     bool playable = true;
     for (uint8_t i = 0; i < 5; ++i) playable = playable && IsPlayablePosition(SlotPosition(slot, i));
-    const StartPosition player = SlotPosition(slot, 0);
-    g.PlayerTargetX = player.X;
-    g.PlayerTargetY = player.Y;
-    g.PlayerWantedDir = player.Direction;
-    for (uint8_t i = 1; i <= 4; ++i) {
+    for (uint8_t i = 0; i < FigureCount; ++i) {
         const StartPosition p = SlotPosition(slot, i);
-        g.PursuerTargetX[i] = p.X;
-        g.PursuerTargetY[i] = p.Y;
-        g.PursuerWantedDir[i] = p.Direction;
+        FigurePlacement& f = g.Figures[i];
+        f.TargetX = p.X;
+        f.TargetY = p.Y;
+        f.WantedDir = p.Direction;
+        f.Frame = i == PlayerFigure ? FrameStanding : FrameForDir(p.Direction, false);
+        f.AtTarget = 0;
+        f.SubStep = 0;
     }
     // Positions off the cell corners (an edited file) cannot be walked from: the life then
     // starts from the level's start cells, as after a death.
     PlayerDying = !playable;
-    g.PlayerFrame = 18;
-    g.PlayerAtTarget = 0;
-    g.PlayerSubStep = 0;
-    for (uint8_t i = 1; i <= 4; ++i) {
-        g.PursuerFrame[i] = FrameForDir(g.PursuerWantedDir[i], false);
-        g.PursuerAtTarget[i] = 0;
-        g.PursuerSubStep[i] = 0;
-    }
     GameInProgress = true;
     ResumeGame = true;
     g.BonusCount = 0;

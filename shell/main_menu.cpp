@@ -92,13 +92,13 @@ void PrepareFreshGame() {
     LoadLevel(1);
     GameState.Lives = LivesForDifficulty(GameState.Difficulty);
     const StartPosition* starts = CurrentLevelRecord.Starts;
-    GameState.PlayerTargetX = starts[0].X;
-    GameState.PlayerTargetY = starts[0].Y;
-    GameState.PlayerWantedDir = starts[0].Direction;
+    GameState.Figures[PlayerFigure].TargetX = starts[0].X;
+    GameState.Figures[PlayerFigure].TargetY = starts[0].Y;
+    GameState.Figures[PlayerFigure].WantedDir = starts[0].Direction;
     for (int i = 1; i <= 4; ++i) {
-        GameState.PursuerTargetX[i] = starts[i].X;
-        GameState.PursuerTargetY[i] = starts[i].Y;
-        GameState.PursuerWantedDir[i] = starts[i].Direction;
+        GameState.Figures[i].TargetX = starts[i].X;
+        GameState.Figures[i].TargetY = starts[i].Y;
+        GameState.Figures[i].WantedDir = starts[i].Direction;
     }
 }
 

@@ -104,8 +104,8 @@ TEST(Sprites, LeaveWriteModeTwoWithAllPlanes) {
         {"RestoreUnder", [] { CaptureUnder(30, 30, SpriteSave); RestoreUnder(SpriteSave); }},
         {"SaveRect", [] { SaveRect(0, 0, 100, 10, 0, false); }},
         {"RestoreRect", [] { SaveRect(0, 0, 100, 10, 0, false); RestoreRect(); }},
-        {"DrawFigures", [] { DrawFigures(100, 100, 0, 10, 10, 1, 40, 10, 2, 70, 10, 3, 100, 10, 4, false, false); }},
-        {"EraseFigures", [] { DrawFigures(100, 100, 0, 10, 10, 1, 40, 10, 2, 70, 10, 3, 100, 10, 4, false, false); EraseFigures(); }},
+        {"DrawFigures", [] { DrawFigures({{100, 100, 0}, {10, 10, 1}, {40, 10, 2}, {70, 10, 3}, {100, 10, 4}}, false, false); }},
+        {"EraseFigures", [] { DrawFigures({{100, 100, 0}, {10, 10, 1}, {40, 10, 2}, {70, 10, 3}, {100, 10, 4}}, false, false); EraseFigures(); }},
     };
     for (const Case& c : cases) {
         StartScreen();

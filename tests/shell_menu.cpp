@@ -158,27 +158,27 @@ TEST(FreshGame, LevelOneOfTheSetWithLivesByDifficulty) {
         GameState.Score = 1234;
         GameState.Lives = 4;
         GameState.Difficulty = 9;
-        GameState.PlayerTargetX = GameState.PursuerTargetX[4] = -1;
+        GameState.Figures[PlayerFigure].TargetX = GameState.Figures[4].TargetX = -1;
         PrepareFreshGame();
         if (c.inProgress) {
             EXPECT_EQ(GameState.CurrentLevel, 6);
             EXPECT_EQ(GameState.Score, 1234);
             EXPECT_EQ(GameState.Lives, 4);
             EXPECT_EQ(GameState.Difficulty, 9);
-            EXPECT_EQ(GameState.PlayerTargetX, -1);
+            EXPECT_EQ(GameState.Figures[PlayerFigure].TargetX, -1);
             continue;
         }
         EXPECT_EQ(GameState.CurrentLevel, 1);
         EXPECT_EQ(GameState.Score, 0);
         EXPECT_EQ(GameState.Difficulty, c.difficulty);
         EXPECT_EQ(GameState.Lives, c.lives) << "difficulty " << int(c.difficulty);
-        EXPECT_EQ(GameState.PlayerTargetX, starts[0].X);
-        EXPECT_EQ(GameState.PlayerTargetY, starts[0].Y);
-        EXPECT_EQ(GameState.PlayerWantedDir, starts[0].Direction);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].TargetX, starts[0].X);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].TargetY, starts[0].Y);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].WantedDir, starts[0].Direction);
         for (int i = 1; i <= 4; ++i) {
-            EXPECT_EQ(GameState.PursuerTargetX[i], starts[i].X) << i;
-            EXPECT_EQ(GameState.PursuerTargetY[i], starts[i].Y) << i;
-            EXPECT_EQ(GameState.PursuerWantedDir[i], starts[i].Direction) << i;
+            EXPECT_EQ(GameState.Figures[i].TargetX, starts[i].X) << i;
+            EXPECT_EQ(GameState.Figures[i].TargetY, starts[i].Y) << i;
+            EXPECT_EQ(GameState.Figures[i].WantedDir, starts[i].Direction) << i;
         }
     }
     GameInProgress = false;

@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint8_t i = 1; i <= 4; ++i) {
             const StartPosition& s = CurrentLevelRecord.Starts[i];
             FuzzCheck(IsCellCorner(s.X, s.Y));
-            g.PursuerTargetX[i] = s.X;
-            g.PursuerTargetY[i] = s.Y;
-            g.PursuerDir[i] = s.Direction;
+            g.Figures[i].TargetX = s.X;
+            g.Figures[i].TargetY = s.Y;
+            g.Figures[i].Dir = s.Direction;
             for (int step = 0; step < 8; ++step) {
                 ChoosePursuerDir(i);
-                FuzzCheck(IsCellCorner(g.PursuerTargetX[i], g.PursuerTargetY[i]));
+                FuzzCheck(IsCellCorner(g.Figures[i].TargetX, g.Figures[i].TargetY));
             }
         }
     }
