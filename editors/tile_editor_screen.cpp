@@ -8,6 +8,7 @@
 #include "display/planar.h"
 #include "editors/tile_editor.h"
 #include "base/game_state.h"
+#include "widgets/dialog_window.h"
 #include "widgets/panels.h"
 
 namespace {
@@ -75,11 +76,7 @@ void DrawColourIndicator() {
 
 void DrawTileEditor() {
     PointerOn(false);
-    DrawPanel(184, 96, 455, 423, 15, 8, 7, 2);
-    FillRect(188, 100, 451, 114, 9);
-    DrawFrame(187, 99, 452, 420, 8, 8, 1);
-    DrawHLine(187, 115, 452 - 187, 8);
-    DrawMessage(0, 100, MsgTileEditorTitle, 0x9F, 1, true);
+    DrawTitledWindow(184, 96, 455, 423, TallTitleBand, 9, GetMessage(MsgTileEditorTitle), 0x9F);
     DrawPanel(206, 134, 401, 329, 8, 15, 0, 2);
     DrawRulers();
     DrawViewGrid();

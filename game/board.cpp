@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/strings.h"
 #include "base/texts.h"
 #include "display/font.h"
 #include "display/pictures.h"
@@ -86,9 +87,7 @@ void DrawPlayScreen() {
 }
 
 void DrawNumber(uint16_t x, uint16_t y, int32_t value, uint8_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    if (text.size() > width) text.resize(width);
+    const std::string text = RightAlignedInBox(value, width);
     FillRect(x, y, uint16_t(x + 8 * width), uint16_t(y + 14), 7);
     DrawString(x, y, text, 0x01, 0, false);
 }

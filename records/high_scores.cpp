@@ -21,16 +21,14 @@
 #include "base/program_values.h"
 #include "base/random.h"
 #include "base/strings.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
 namespace {
 
-std::string RightAligned(int32_t value, size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
+constexpr uint16_t OkX = 368, CancelX = 248, ButtonY = 290;   // the name entry's buttons
 
 std::string NameColumn(const HighScoreEntry& row, bool userView) {
     if (userView)
@@ -100,16 +98,12 @@ void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
 void EnterHighScore() {
     SaveRect(120, 192, 519, 319, 0, false);
     std::string name;
-    DrawPanel(120, 192, 519, 319, 15, 8, 7, 2);
-    FillRect(124, 196, 515, 209, 2);
-    DrawFrame(123, 195, 516, 316, 8, 8, 1);
-    DrawHLine(123, 210, 516 - 123, 8);
-    DrawMessage(0, 195, MsgNewHighScore, 0x2F, 1, true);
+    DrawTitledWindow(120, 192, 519, 319, ShortTitleBand, 2, GetMessage(MsgNewHighScore), 0x2F);
     DrawMessage(0, 226, MsgAmongBestTen, 0x78, 1, true);
     DrawMessage(135, 258, MsgNamePrompt, 0x78, 1, false);
     DrawPanel(241, 256, 499, 274, 8, 15, 7, 1);
-    DrawGlyphButton(368, 290, GlyphTick, 11, 0xF0, true, true);
-    DrawGlyphButton(248, 290, GlyphCross, 11, 0xF0, true, true);
+    DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xF0, true, true);
+    DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xF0, true, true);
     SetPointerVisible(true);
 
     bool accept = false;
@@ -121,14 +115,14 @@ void EnterHighScore() {
         GetMouseState(mx, my, buttons);
         if (reason == ExitAccepted && !name.empty()) { accept = true; break; }
         if (reason == ExitCancelled) break;
-        if (reason == ExitClickedOutside && buttons != 0 && my > 289 && my < 306) {
-            if (mx > 367 && mx < 392 && !name.empty()) { accept = true; break; }
-            if (mx > 247 && mx < 272) break;
+        if (reason == ExitClickedOutside && buttons != 0) {
+            if (IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my) && !name.empty()) { accept = true; break; }
+            if (IsInside(GlyphButtonRect(CancelX, ButtonY, true), mx, my)) break;
         }
     }
 
     if (accept) {
-        DrawGlyphButton(368, 290, GlyphTick, 11, 0xEC, false, true);
+        DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
         HighScoreEntry entry;
         std::memset(&entry, 0, sizeof entry);
         SetFieldText(entry.Name, ScoreNameLength, name);
@@ -140,7 +134,7 @@ void EnterHighScore() {
         // in silence.
         if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, Notice);
     } else {
-        DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
+        DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xEC, false, true);
     }
     Delay(200);
     SetPointerVisible(false);

@@ -7,6 +7,7 @@
 
 #include "base/data_files.h"
 #include "base/program_values.h"
+#include "base/strings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
@@ -20,6 +21,8 @@
 #include "records/level_save.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
@@ -28,21 +31,20 @@ namespace {
 constexpr uint16_t DownX = 320, UpX = 344, ArrowY = 180;
 constexpr uint16_t OkX = 408, OkY = 152, CancelY = 184;
 constexpr uint16_t NameX = 276, NameY = 152, NumberX = 276, NumberY = 184;
+constexpr ScreenRect OkButton = GlyphButtonRect(OkX, OkY, true), CancelButton = GlyphButtonRect(OkX, CancelY, true);
+constexpr ScreenRect DownButton = GlyphButtonRect(DownX, ArrowY, false), UpButton = GlyphButtonRect(UpX, ArrowY, false);
+constexpr ScreenRect Preview{214, 222, 425, 369};   // the miniature's frame
+// The fields take clicks a pixel off their panels (271, 151)-(376, 168) and (271, 183)-(304, 200).
+constexpr ScreenRect NameField{272, 152, 376, 168}, NumberField{272, 182, 303, 200};
 
 void DrawLevelNumber(uint8_t colours) {
-    std::string text = std::to_string(GameState.CurrentLevel);
-    text.insert(0, 3 - text.size(), ' ');
-    DrawString(NumberX, NumberY, text, colours, 0, false);
+    DrawString(NumberX, NumberY, RightAligned(GameState.CurrentLevel, 3), colours, 0, false);
 }
 
 void DrawLayout(LevelDialogKind kind) {
     SetPointerVisible(false);
     SaveRect(192, 120, 449, 391, 0, false);
-    DrawPanel(192, 120, 449, 391, 15, 8, 7, 2);
-    FillRect(196, 124, 445, 138, 9);
-    DrawFrame(195, 123, 446, 388, 8, 8, 1);
-    DrawHLine(195, 139, 446 - 195, 8);
-    DrawMessage(0, 124, uint16_t(MsgFileLabel + kind), 0x9F, 1, true);
+    DrawTitledWindow(192, 120, 449, 391, TallTitleBand, 9, GetMessage(uint16_t(MsgFileLabel + kind)), 0x9F);
     DrawMessage(208, 152, MsgFileLabel, 0x78, 0, false);
     DrawString(208, 152, "S", 0x74, 0, false);
     DrawPanel(271, 151, 376, 168, 8, 15, 7, 1);
@@ -54,7 +56,7 @@ void DrawLayout(LevelDialogKind kind) {
     DrawGlyphButton(UpX, ArrowY, GlyphArrowUp, 7, 0xF0, true, false);
     DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xF0, true, true);
     DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xF0, true, true);
-    DrawFrame(214, 222, 425, 369, 8, 15, 2);
+    DrawFrame(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 2);
     DrawFrame(211, 219, 428, 372, 8, 8, 1);
     SetPointerVisible(true);
 }
@@ -62,7 +64,7 @@ void DrawLayout(LevelDialogKind kind) {
 // The preview area when there is nothing to show: a grey panel with a message.
 void DrawPreviewNotice(uint16_t message, uint16_t x, bool hotN) {
     SetPointerVisible(false);
-    DrawPanel(214, 222, 425, 369, 8, 15, 7, 2);
+    DrawPanel(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 7, 2);
     DrawMessage(x, 286, message, 0x78, 0, false);
     if (hotN) DrawString(x, 286, "N", 0x74, 0, false);
     SetPointerVisible(true);
@@ -84,7 +86,7 @@ void ShowPreview() {
     WaitRetrace();
     Delay(5);
     if (good) {
-        DrawFrame(214, 222, 425, 369, 8, 15, 2);
+        DrawFrame(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 2);
         DrawMazePreview(216, 224, CurrentLevelRecord.Tiles, CurrentLevelRecord.Grid);
     } else {
         DrawPreviewNotice(MsgNoLevelHere, 232, false);
@@ -100,9 +102,9 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
     case KeyEscape: x = OkX; y = CancelY; return true;
     case KeyDown: x = DownX; y = ArrowY; return true;
     case KeyUp: x = UpX; y = ArrowY; return true;
-    case 'S': case 's': x = 272; y = 152; return true;
-    case 'U': case 'u': x = 272; y = 182; return true;
-    case 'N': case 'n': x = 214; y = 222; return true;
+    case 'S': case 's': x = NameField.Left; y = NameField.Top; return true;
+    case 'U': case 'u': x = NumberField.Left; y = NumberField.Top; return true;
+    case 'N': case 'n': x = Preview.Left; y = Preview.Top; return true;
     default: return false;
     }
 }
@@ -152,7 +154,7 @@ bool LevelFileDialog(LevelDialogKind kind) {
         GetMouseState(mx, my, buttons);
         if (KeyClick(ReadKey(false), mx, my)) buttons = 1;
 
-        if (buttons != 0 && 407 < mx && mx < 432 && 151 < my && my < 168) {
+        if (buttons != 0 && IsInside(OkButton, mx, my)) {
             DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xEC, false, true);
             Delay(200);
             done = true;
@@ -164,15 +166,15 @@ bool LevelFileDialog(LevelDialogKind kind) {
             }
             DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xF0, true, true);
         }
-        if (buttons != 0 && 407 < mx && mx < 432 && 183 < my && my < 200) {
+        if (buttons != 0 && IsInside(CancelButton, mx, my)) {
             DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xEC, false, true);
             Delay(200);
             done = true;
             CurrentLevelRecord = copy;
             DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xF0, true, true);
         }
-        if (buttons != 0 && 179 < my && my < 204) {
-            bool down = 319 < mx && mx < 336, up = 343 < mx && mx < 360;
+        if (buttons != 0) {
+            bool down = IsInside(DownButton, mx, my), up = IsInside(UpButton, mx, my);
             if (down || up) {
                 uint16_t at = down ? DownX : UpX;
                 uint8_t glyph = down ? GlyphArrowDown : GlyphArrowUp;
@@ -188,7 +190,7 @@ bool LevelFileDialog(LevelDialogKind kind) {
                 refresh = true;
             }
         }
-        if (buttons != 0 && 271 < mx && mx < 377 && 151 < my && my < 169) {
+        if (buttons != 0 && IsInside(NameField, mx, my)) {
             EditLevelSetName(NameX, NameY);
             buttons = 0;
             refresh = true;
@@ -196,7 +198,7 @@ bool LevelFileDialog(LevelDialogKind kind) {
             // message 23 until it is changed.
             highest = HighestLevel(kind);
         }
-        if (buttons != 0 && 271 < mx && mx < 304 && 181 < my && my < 201) {
+        if (buttons != 0 && IsInside(NumberField, mx, my)) {
             uint8_t reason = 0;
             std::string text = EditLine(NumberX, NumberY, std::to_string(g.CurrentLevel), 3, 1, highest, true,
                                         false, reason);
@@ -204,7 +206,7 @@ bool LevelFileDialog(LevelDialogKind kind) {
             buttons = 0;
             refresh = true;
         }
-        if (buttons != 0 && 213 < mx && mx < 426 && 221 < my && my < 370) {
+        if (buttons != 0 && IsInside(Preview, mx, my)) {
             previewOn = !previewOn;
             if (previewOn) refresh = true;
             else DrawPreviewNotice(MsgPreviewOff, 240, true);

@@ -12,6 +12,8 @@
 #include "display/planar.h"
 #include "base/game_state.h"
 #include "records/line_editor.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
@@ -23,14 +25,6 @@ constexpr uint16_t CancelX = 232, OkX = 384, ButtonY = 416;
 uint16_t RowY(uint8_t k) { return uint16_t(98 + 30 * k); }
 uint16_t FrameY(uint8_t k) { return uint16_t(94 + 30 * k); }
 
-std::string RightAligned(int32_t value, size_t places) {
-    std::string text = std::to_string(value);
-    if (text.size() < places) text.insert(0, places - text.size(), ' ');
-    // A value from an edited file that is wider than its box is cut to it.
-    if (text.size() > places) text.resize(places);
-    return text;
-}
-
 void DrawSlotRow(uint16_t x, uint16_t y, const SavedGameSlot& slot) {
     const uint16_t bottom = uint16_t(y + 17);
     DrawPanel(x, y, uint16_t(x + 249), bottom, 8, 15, 7, 1);
@@ -41,9 +35,9 @@ void DrawSlotRow(uint16_t x, uint16_t y, const SavedGameSlot& slot) {
     const uint16_t textY = uint16_t(y + 1);
     std::string name = FieldText(slot.Name, SlotNameLength);
     DrawString(uint16_t(x + 5), textY, name.empty() ? GetMessage(MsgFreeSlot) : name, 0x01, 0, false);
-    DrawString(uint16_t(x + 261), textY, RightAligned(slot.Level, 3), 0x08, 0, false);
-    DrawString(uint16_t(x + 301), textY, RightAligned(slot.Lives, 2), 0x08, 0, false);
-    DrawString(uint16_t(x + 333), textY, RightAligned(slot.Score, 6), 0x08, 0, false);
+    DrawString(uint16_t(x + 261), textY, RightAlignedInBox(slot.Level, 3), 0x08, 0, false);
+    DrawString(uint16_t(x + 301), textY, RightAlignedInBox(slot.Lives, 2), 0x08, 0, false);
+    DrawString(uint16_t(x + 333), textY, RightAlignedInBox(slot.Score, 6), 0x08, 0, false);
     std::string difficulty = GetMessage(uint16_t(MsgValueNames + slot.Difficulty));
     DrawString(uint16_t(x + 397), textY, difficulty.substr(0, 1), 0x08, 0, false);
 }
@@ -58,13 +52,9 @@ uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
 }
 
 void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
-    DrawPanel(84, 64, 556, 447, 15, 8, 7, 2);
-    FillRect(88, 68, 552, 81, 9);
-    DrawFrame(87, 67, 553, 444, 8, 8, 1);
-    DrawHLine(87, 82, 553 - 87, 8);
     std::string title = kind == LoadFromSlot ? GetMessage(MsgLoadSavedTitle)
-                                  : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
-    DrawString(0, 67, title, 0x9F, 1, true);
+                                             : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
+    DrawTitledWindow(84, 64, 556, 447, ShortTitleBand, 9, title, 0x9F);
     for (uint8_t k = 0; k < SlotCount; ++k) {
         const uint16_t y = uint16_t(99 + 30 * k);
         DrawString(100, y, std::string(1, char('0' + k)), 0x04, 0, false);
@@ -77,8 +67,8 @@ void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
     DrawFrame(HighlightX, FrameY(0), HighlightX + 417, FrameY(0) + 25, 12, 12, 3);
 }
 
-bool OnCancel(uint16_t mx, uint16_t my) { return mx > 231 && mx < 256 && my > 415 && my < 432; }
-bool OnOk(uint16_t mx, uint16_t my) { return mx > 383 && mx < 408 && my > 415 && my < 432; }
+bool OnCancel(uint16_t mx, uint16_t my) { return IsInside(GlyphButtonRect(CancelX, ButtonY, true), mx, my); }
+bool OnOk(uint16_t mx, uint16_t my) { return IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my); }
 
 // Names slot k with the line editor; true when the name was accepted into the slot. The
 // mouse is read again afterwards, for the rest of the pass.

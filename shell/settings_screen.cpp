@@ -18,6 +18,7 @@
 #include "base/game_state.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
+#include "widgets/dialog_window.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 #include "widgets/sliders.h"
@@ -38,11 +39,7 @@ void DrawHotLetter(uint16_t x, uint16_t y, char letter, uint8_t colour) {
 }
 
 void DrawScreen(const SettingsRecord& work) {
-    DrawPanel(172, 80, 468, 407, 15, 8, 7, 2);
-    FillRect(176, 84, 464, 97, 9);
-    DrawFrame(175, 83, 465, 404, 8, 8, 1);
-    DrawHLine(175, 98, 465 - 175, 8);
-    DrawMessage(0, 83, MsgSettingsTitle, 0x9F, 1, true);
+    DrawTitledWindow(172, 80, 468, 407, ShortTitleBand, 9, GetMessage(MsgSettingsTitle), 0x9F);
     for (uint16_t y : {173, 245, 285, 357}) DrawHLine(175, y, 465 - 175, 8);
 
     DrawLabel(113, MsgSettingsLevelSet, 0x08);
