@@ -13,6 +13,15 @@ constexpr uint8_t CellWall = 4, CellOtherWall = 5, CellPlayerPassage = 6;
 
 constexpr int16_t DirLeft = 1, DirRight = 2, DirUp = 3, DirDown = 4;
 
+// Where a figure starts, as a level and a saved game hold it (little-endian words).
+#pragma pack(push, 1)
+struct alignas(2) StartPosition {
+    int16_t X, Y;           // the start cell's top-left screen pixel
+    int16_t Direction;      // DirLeft to DirDown
+};
+#pragma pack(pop)
+static_assert(sizeof(StartPosition) == 6);
+
 // The status bar's number fields on the play screen (text row y = StatusTextY).
 constexpr uint16_t StatusTextY = 12;
 constexpr uint16_t StatusLevelX = 78, StatusDotsX = 181, StatusBestX = 315, StatusScoreX = 433;

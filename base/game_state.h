@@ -35,3 +35,16 @@ struct GameStateRecord {
 
 extern GameStateRecord GameState;
 extern bool GameInProgress, ResumeGame, GameOver, PlayerDying;
+
+// Lives by difficulty: 1 -> 3, 2 -> 5, 3 -> 10, anything else 5.
+uint8_t LivesForDifficulty(uint8_t difficulty);
+// No score, the difficulty and its lives.
+void SetScoreAndLives(uint8_t difficulty);
+// A whole new game: SetScoreAndLives, three saves, no bonus item yet, no death under way.
+void SetUpNewGame(uint8_t difficulty);
+// No game in progress, none to resume, none over, no death under way: as at start-up.
+void ResetRunState();
+// Every figure's target cell and wanted direction from its start (0 the player).
+void AimFiguresAt(const StartPosition (&starts)[FigureCount]);
+// Every figure stands on its target cell, facing its wanted direction.
+void PutFiguresOnTargets();

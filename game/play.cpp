@@ -111,19 +111,13 @@ void StartLife(Round& round) {
     RandomiseStarts();
     player.Frame = FrameStanding;
     if (!ResumeGame || PlayerDying) {
-        const StartPosition* s = CurrentLevelRecord.Starts;
-        player.X = player.TargetX = s[0].X;
-        player.Y = player.TargetY = s[0].Y;
-        player.Dir = player.WantedDir = s[0].Direction;
-        player.SubStep = 0;
-        player.AtTarget = 1;
-        for (int i = 1; i <= 4; ++i) {
-            g.Figures[i].X = g.Figures[i].TargetX = s[i].X;
-            g.Figures[i].Y = g.Figures[i].TargetY = s[i].Y;
-            g.Figures[i].Dir = g.Figures[i].WantedDir = s[i].Direction;
-            g.Figures[i].SubStep = 0;
-            g.Figures[i].AtTarget = 1;
-            g.Figures[i].Frame = FrameForDir(s[i].Direction, false);
+        AimFiguresAt(CurrentLevelRecord.Starts);
+        PutFiguresOnTargets();
+        for (uint8_t i = 0; i < FigureCount; ++i) {
+            FigurePlacement& f = g.Figures[i];
+            f.SubStep = 0;
+            f.AtTarget = 1;
+            if (i != PlayerFigure) f.Frame = FrameForDir(f.Dir, false);
         }
     }
     DrawAllFigures(round, false, false);
@@ -334,14 +328,6 @@ void EndOfGame(const Round& round) {
 
 } // namespace
 
-unsigned char LivesForDifficulty(unsigned char difficulty) {
-    switch (difficulty) {
-    case 1: return 3;
-    case 3: return 10;
-    default: return 5;
-    }
-}
-
 unsigned char StepForSpeed(unsigned char speed) {
     static const unsigned char steps[7] = {1, 2, 3, 4, 6, 8, 12};
     return speed < 7 ? steps[speed] : 2;
@@ -374,26 +360,14 @@ void PlayGame(bool singleLevel, bool drawScreen) {
         }
     }
     if (!ResumeGame && !GameInProgress) {
-        g.Score = 0;
-        g.Difficulty = Settings.Difficulty;
-        PlayerDying = false;
-        g.BonusCount = 0;
-        g.SavesLeft = 3;
-        g.Lives = LivesForDifficulty(g.Difficulty);
+        SetUpNewGame(Settings.Difficulty);
         if (!singleLevel) g.CurrentLevel = 1;
     }
     DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
     DrawLives(g.Lives);
     round.Step = StepForSpeed(Settings.Speed);
     round.PassesPerFrame = uint16_t(6 + (Settings.FixedPacing != 0 ? 50 - Settings.Pace : 0));
-    player.X = player.TargetX;
-    player.Y = player.TargetY;
-    player.Dir = player.WantedDir;
-    for (int i = 1; i <= 4; ++i) {
-        g.Figures[i].X = g.Figures[i].TargetX;
-        g.Figures[i].Y = g.Figures[i].TargetY;
-        g.Figures[i].Dir = g.Figures[i].WantedDir;
-    }
+    PutFiguresOnTargets();
     GameOver = false;
     GameInProgress = false;
     round.LifePending = true;

@@ -121,12 +121,8 @@ bool RecorderStart(const std::string& path) {
     h.hour = local.tm_hour;
     h.minute = local.tm_min;
     h.second = std::min(local.tm_sec, 59);
-    NetIdentity identity = BackendNetworkIdentity();
-    h.network = identity.present;
-    h.user = OneWord(identity.userName);
-    h.objectId = identity.objectId;
-    h.supervisor = identity.supervisor;
-    h.remote = identity.remote;
+    h.network = BackendNetworkIdentity();
+    h.network.userName = OneWord(h.network.userName);
     WriteLine(FormatRecordingHeader(h));
     SetWallClock(WallClock, h.year, h.month, h.day, h.hour, h.minute, h.second, 0);
     HostOriginUs = BackendNowUs();

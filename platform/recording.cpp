@@ -66,15 +66,15 @@ bool Clock(const std::vector<std::string>& w, RecordingHeader& h) {
 
 bool Network(const std::vector<std::string>& w, RecordingHeader& h) {
     if (w.size() == 2 && w[1] == "none") {
-        h.network = false;
+        h.network.present = false;
         return true;
     }
-    if (w.size() < 3 || w.size() > 5 || !Hex(w[2], 8, h.objectId)) return false;
-    h.network = true;
-    h.user = w[1];
+    if (w.size() < 3 || w.size() > 5 || !Hex(w[2], 8, h.network.objectId)) return false;
+    h.network.present = true;
+    h.network.userName = w[1];
     for (size_t i = 3; i < w.size(); ++i) {
-        if (w[i] == "supervisor") h.supervisor = true;
-        else if (w[i] == "remote") h.remote = true;
+        if (w[i] == "supervisor") h.network.supervisor = true;
+        else if (w[i] == "remote") h.network.remote = true;
         else return false;
     }
     return true;
@@ -114,13 +114,13 @@ std::string FormatRecordingHeader(const RecordingHeader& h) {
                   h.hour, h.minute, h.second);
     std::string out = std::string(Title) + "recording " + std::to_string(FormatVersion) + "\n" + clock;
     out += h.mouse ? "mouse yes\n" : "mouse no\n";
-    if (!h.network) {
+    if (!h.network.present) {
         out += "network none\n";
     } else {
         char id[16];
-        std::snprintf(id, sizeof id, "%08X", unsigned(h.objectId));
-        out += "network " + h.user + " " + id + (h.supervisor ? " supervisor" : "") +
-               (h.remote ? " remote" : "") + "\n";
+        std::snprintf(id, sizeof id, "%08X", unsigned(h.network.objectId));
+        out += "network " + h.network.userName + " " + id + (h.network.supervisor ? " supervisor" : "") +
+               (h.network.remote ? " remote" : "") + "\n";
     }
     return out;
 }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net_identity.h"
+
 enum class RecordedKind : uint8_t { Key, Move, Buttons, Shot, Close };
 
 struct RecordedEvent {
@@ -34,10 +36,7 @@ struct RecordedEvent {
 struct RecordingHeader {
     int year = 2026, month = 1, day = 1, hour = 12, minute = 0, second = 0;
     bool mouse = true;
-    bool network = false;        // a connection, with the rest of the identity
-    std::string user;
-    uint32_t objectId = 0;
-    bool supervisor = false, remote = false;
+    NetIdentity network;         // the user name one word
 };
 
 struct Recording {

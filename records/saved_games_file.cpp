@@ -120,15 +120,16 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     std::memcpy(CurrentLevelRecord.Grid, slot.Grid, GridCells);
     SanitiseLevel(CurrentLevelRecord);
 
+    StartPosition positions[FigureCount];
     bool playable = true;
-    for (uint8_t i = 0; i < 5; ++i) playable = playable && IsPlayablePosition(SlotPosition(slot, i));
     for (uint8_t i = 0; i < FigureCount; ++i) {
-        const StartPosition p = SlotPosition(slot, i);
+        positions[i] = SlotPosition(slot, i);
+        playable = playable && IsPlayablePosition(positions[i]);
+    }
+    AimFiguresAt(positions);
+    for (uint8_t i = 0; i < FigureCount; ++i) {
         FigurePlacement& f = g.Figures[i];
-        f.TargetX = p.X;
-        f.TargetY = p.Y;
-        f.WantedDir = p.Direction;
-        f.Frame = i == PlayerFigure ? FrameStanding : FrameForDir(p.Direction, false);
+        f.Frame = i == PlayerFigure ? FrameStanding : FrameForDir(f.WantedDir, false);
         f.AtTarget = 0;
         f.SubStep = 0;
     }

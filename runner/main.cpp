@@ -176,7 +176,7 @@ struct Options {
     bool noMouse = false;
     bool userGiven = false, idGiven = false;
     int fileDelayUs = -1;
-    HeadlessNetwork network;
+    NetIdentity network;
 };
 
 bool ParseFixedNumber(const std::string& s, size_t at, size_t digits, int low, int high,

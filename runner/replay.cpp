@@ -65,13 +65,7 @@ bool PrepareReplay(const std::string& file, const std::string& outDir, std::stri
     const RecordingHeader& h = Recorded.header;
     HeadlessSetWallClock(h.year, h.month, h.day, h.hour, h.minute, h.second);
     HeadlessSetMousePresent(h.mouse);
-    HeadlessNetwork network;
-    network.present = h.network;
-    network.userName = h.user;
-    network.objectId = h.objectId;
-    network.supervisor = h.supervisor;
-    network.remote = h.remote;
-    HeadlessSetNetwork(network);
+    HeadlessSetNetwork(h.network);
     return true;
 }
 

@@ -87,19 +87,9 @@ void RunEntry(uint8_t entry) {
 void PrepareFreshGame() {
     if (GameInProgress) return;
     GameState.CurrentLevel = 1;
-    GameState.Score = 0;
-    GameState.Difficulty = Settings.Difficulty;
+    SetScoreAndLives(Settings.Difficulty);
     LoadLevel(1);
-    GameState.Lives = LivesForDifficulty(GameState.Difficulty);
-    const StartPosition* starts = CurrentLevelRecord.Starts;
-    GameState.Figures[PlayerFigure].TargetX = starts[0].X;
-    GameState.Figures[PlayerFigure].TargetY = starts[0].Y;
-    GameState.Figures[PlayerFigure].WantedDir = starts[0].Direction;
-    for (int i = 1; i <= 4; ++i) {
-        GameState.Figures[i].TargetX = starts[i].X;
-        GameState.Figures[i].TargetY = starts[i].Y;
-        GameState.Figures[i].WantedDir = starts[i].Direction;
-    }
+    AimFiguresAt(CurrentLevelRecord.Starts);
 }
 
 void DrawMainMenu() {

@@ -27,14 +27,8 @@ namespace {
 int RunMarkerFile = -1;      // held open for reading for the whole run on a network drive
 bool StartLogged = false, EndLogged = false, Ended = false;
 
-void OpenRunMarker() {
-    const std::string name = GetMessage(MsgRunMarkerFile);
-    RunMarkerFile = OpenRetrying(name, 0);
-    if (RunMarkerFile >= 0) return;
-    int created = DosCreate(ProgramDir + name);
-    if (created >= 0) DosClose(created);
-    RunMarkerFile = OpenRetrying(name, 0);
-}
+// Every station opens the same marker; the first one makes it.
+void OpenRunMarker() { RunMarkerFile = OpenCreatingNew(GetMessage(MsgRunMarkerFile), 0); }
 
 void TitleScreens() {
     DrawPicture(232, 152, 1, 8);
@@ -49,18 +43,11 @@ void TitleScreens() {
 void SetInitialValues() {
     MenuSelection = 1;
     GameState.LevelCount = 0;
-    ResumeGame = false;
-    GameInProgress = false;
+    ResetRunState();
     GameState.CurrentLevel = 1;
     GameState.EditorLevel = 1;
     GameState.ChosenLevel = 1;
-    GameState.Score = 0;
-    GameState.Difficulty = 2;
-    GameState.Lives = 5;
-    GameState.SavesLeft = 3;
-    PlayerDying = false;
-    GameOver = false;
-    GameState.BonusCount = 0;
+    SetUpNewGame(2);
     ShowGrid = true;
 }
 

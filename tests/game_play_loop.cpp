@@ -34,7 +34,7 @@ void PrepareGame(const std::string& setBytes) {
     Settings = {1, 0, 50, 2, 1, 0};
     std::memset(&GameState, 0, sizeof GameState);
     GameState.CurrentLevel = 1;
-    GameInProgress = ResumeGame = GameOver = PlayerDying = false;
+    ResetRunState();
     // The menu has read the set (and its number of levels) before any game starts.
     ASSERT_TRUE(ReadLevelSetHeader());
 }

@@ -420,7 +420,7 @@ TEST(DosServices, ProgramDirDriveAndPrinting) {
 
     struct Case { bool remote; uint16_t attributes; } cases[] = {{false, 0}, {true, 0x1000}};
     for (const Case& c : cases) {
-        HeadlessNetwork net;
+        NetIdentity net;
         net.present = c.remote;
         net.remote = c.remote;
         HeadlessSetNetwork(net);
@@ -428,7 +428,7 @@ TEST(DosServices, ProgramDirDriveAndPrinting) {
         EXPECT_TRUE(DosDriveAttributes("/hry/bludiste/", a));
         EXPECT_EQ(a, c.attributes);
     }
-    HeadlessSetNetwork(HeadlessNetwork{});
+    HeadlessSetNetwork(NetIdentity{});
 
     HeadlessSetWallClock(1996, 3, 5, 9, 7, 3);
     uint16_t year; uint8_t month, day, hour, minute, second;

@@ -16,7 +16,7 @@ namespace {
 
 uint64_t NowUs = 0;
 std::string ProgramPath;
-HeadlessNetwork Network;
+NetIdentity Network;
 std::function<uint64_t(uint64_t)> TimeHook;
 std::function<void()> IdleHook;
 std::function<void(int)> ExitHook;
@@ -85,7 +85,7 @@ void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, in
 
 void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
 void HeadlessSetFileDelay(uint32_t microseconds) { PlatformSetFileDelay(microseconds); }
-void HeadlessSetNetwork(const HeadlessNetwork& network) { Network = network; }
+void HeadlessSetNetwork(const NetIdentity& network) { Network = network; }
 
 void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {
     TimeHook = std::move(hook);
@@ -178,15 +178,7 @@ std::string BackendProgramPath() {
     return (std::filesystem::current_path(ec) / "bludiste").string();
 }
 
-NetIdentity BackendNetworkIdentity() {
-    NetIdentity id;
-    id.present = Network.present;
-    id.userName = Network.userName;
-    id.objectId = Network.objectId;
-    id.supervisor = Network.supervisor;
-    id.remote = Network.remote;
-    return id;
-}
+NetIdentity BackendNetworkIdentity() { return Network; }
 
 void BackendPrintText(const std::string& utf8) {
     int row, column;

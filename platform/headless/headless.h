@@ -6,13 +6,7 @@
 #include <functional>
 #include <string>
 
-struct HeadlessNetwork {
-    bool present = false;         // a connection number is given
-    std::string userName;         // login name (UTF-8, cut by the program to its field)
-    uint32_t objectId = 0;        // the bindery object ID
-    bool supervisor = false;      // access level 33h rather than 31h
-    bool remote = false;          // the program directory counts as a network drive
-};
+#include "platform/net_identity.h"
 
 // Configuration, before the program starts.
 void HeadlessSetProgramPath(const std::string& path);     // the "executable" in --dir
@@ -21,7 +15,7 @@ void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, in
 void HeadlessSetMousePresent(bool present);
 // Every file open, read and write waits this long in real time first: a slow share.
 void HeadlessSetFileDelay(uint32_t microseconds);
-void HeadlessSetNetwork(const HeadlessNetwork& network);
+void HeadlessSetNetwork(const NetIdentity& network);
 // Called whenever virtual time has advanced, with the time now (microseconds since
 // start): the runner delivers what is due and returns the time of its next event
 // (UINT64_MAX when none), so that idle sleeps end there.
