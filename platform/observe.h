@@ -22,6 +22,9 @@ const uint8_t* MouseShape(int& hotX, int& hotY); // 64 bytes
 // Every poll of the keyboard or the mouse the program has made since it started (where a
 // recording's input is handed over).
 uint64_t InputPollCount();
+// Of those, the last ones in a row that found nothing (no key, no mouse change), time
+// passing between them or not.
+uint64_t EmptyInputPollsInARow();
 
 // The picture as the user sees it: 640 x 480 pixels 0xRRGGBB through the attribute
 // mapping and the DAC (6-bit components widened exactly), with the mouse pointer drawn

@@ -13,6 +13,8 @@ namespace {
 uint32_t IdlePolls = 0;
 // Every poll of the keyboard or the mouse the program has made.
 uint64_t Polls = 0;
+// Polls in a row that found nothing, whether time passed between them or not.
+uint64_t EmptyPolls = 0;
 
 } // namespace
 
@@ -45,6 +47,7 @@ void PlatformSleepUntilUs(uint64_t t) {
 // sleeps until then: one wake-up a frame at most.
 void PlatformIdlePoll() {
     ++Polls;
+    ++EmptyPolls;
     if (IdlePolls < 2) ++IdlePolls;
     if (IdlePolls >= 2) PlatformIdleWait(VgaNextRetraceUs());
 }
@@ -52,9 +55,11 @@ void PlatformIdlePoll() {
 void PlatformInputFound() {
     ++Polls;
     IdlePolls = 0;
+    EmptyPolls = 0;
 }
 
 uint64_t InputPollCount() { return Polls; }
+uint64_t EmptyInputPollsInARow() { return EmptyPolls; }
 
 uint32_t TimerMilliseconds() { return uint32_t(PlatformNowUs() / 1000); }
 

@@ -139,7 +139,7 @@ TEST(UsageLog, AHugeLogGrowsAtItsEndAndStopsAtTheLimit) {
 TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
     std::string dir = MakeGameDirCopy();
     RunResult run = RunScript(dir,
-                              "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey k\nwait 2000\nkey Space\nwait 1500\n",
+                              std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
                               "--net-user novak --net-id 001A2B3C --remote --clock \"2026-12-22 16:30:00\"");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_TRUE(FileExists(dir + "BEZI.ZAM"));
@@ -152,7 +152,7 @@ TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
 
     // Off the network drive the same run leaves no log and no run marker.
     std::string local = MakeGameDirCopy();
-    run = RunScript(local, "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey k\nwait 2000\nkey Space\nwait 1500\n",
+    run = RunScript(local, std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
                     "--net-user novak --net-id 001A2B3C");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_FALSE(FileExists(local + "PROVOZ.LOG"));
@@ -161,7 +161,7 @@ TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
 
 TEST(UsageLog, AWindowClosedInTheMenuStillLogsTheEnd) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey Down\nquit\n",
+    RunResult run = RunScript(dir, std::string(ToMainMenu) + "key Down\nquit\n",
                               "--net-user novak --net-id 001A2B3C --remote");
     EXPECT_EQ(run.status, 3) << run.log;
     std::string log = ReadFileBytes(dir + "PROVOZ.LOG");
