@@ -16,8 +16,8 @@ constexpr int16_t DirLeft = 1, DirRight = 2, DirUp = 3, DirDown = 4;
 // Where a figure starts, as a level and a saved game hold it (little-endian words).
 #pragma pack(push, 1)
 struct alignas(2) StartPosition {
-    int16_t X, Y;           // the start cell's top-left screen pixel
-    int16_t Direction;      // DirLeft to DirDown
+    int16_t X, Y;        // the start cell's top-left screen pixel
+    int16_t Direction;   // DirLeft to DirDown
 };
 #pragma pack(pop)
 static_assert(sizeof(StartPosition) == 6);

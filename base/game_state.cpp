@@ -25,9 +25,7 @@ void SetUpNewGame(uint8_t difficulty) {
     PlayerDying = false;
 }
 
-void ResetRunState() {
-    GameInProgress = ResumeGame = GameOver = PlayerDying = false;
-}
+void ResetRunState() { GameInProgress = ResumeGame = GameOver = PlayerDying = false; }
 
 void AimFiguresAt(const StartPosition (&starts)[FigureCount]) {
     for (uint8_t i = 0; i < FigureCount; ++i) {

@@ -14,7 +14,7 @@ struct FigurePlacement {
     int16_t X, Y;
     int16_t Dir;
     int16_t Frame;
-    int16_t SavedDir;           // a pursuer's wanted reverse, set aside while it tries others
+    int16_t SavedDir;   // a pursuer's wanted reverse, set aside while it tries others
     uint8_t SubStep;
     uint8_t AtTarget;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/board_geometry.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
 #include "devices/delay.h"
@@ -13,7 +14,6 @@
 #include "display/palette.h"
 #include "editors/maze_visit.h"
 #include "game/board.h"
-#include "base/game_state.h"
 #include "game/pursuers.h"
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"

@@ -2,12 +2,12 @@
 // with rulers and grid lines, the tool buttons, the colour swatches and the indicator.
 #include <string>
 
+#include "base/game_state.h"
 #include "base/texts.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "editors/tile_editor.h"
-#include "base/game_state.h"
 #include "widgets/dialog_window.h"
 #include "widgets/panels.h"
 

@@ -95,7 +95,8 @@ void DrawNumber(uint16_t x, uint16_t y, int32_t value, uint8_t width) {
 void DrawLives(uint8_t n) {
     if (n > 5) n = 5;
     DrawPanel(498, 7, 632, 32, 15, 8, 7, 1);
-    for (uint16_t i = 1; i <= n; ++i) DrawSprite(uint16_t(475 + 26 * i), 8, FrameStanding, SpriteSave, false, false);
+    for (uint16_t i = 1; i <= n; ++i)
+        DrawSprite(uint16_t(475 + 26 * i), 8, FrameStanding, SpriteSave, false, false);
 }
 
 void Banner(uint16_t width, uint16_t message, bool save) {

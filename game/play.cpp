@@ -1,6 +1,9 @@
 // The play loop: one game from its first level to its end, frame by frame.
 #include "game/play.h"
 
+#include "base/game_state.h"
+#include "base/random.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
@@ -9,14 +12,11 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "game/board.h"
-#include "base/game_state.h"
 #include "game/play_sounds.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
-#include "base/random.h"
-#include "base/settings.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -26,7 +26,8 @@ constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0
 constexpr uint8_t CommandEscape = 27;
 constexpr uint16_t ItemDelayFrames = 700, EffectFrames = 500;
 constexpr uint8_t MaxItemsPerLevel = 20;
-constexpr uint8_t SpecialItem = FrameBonusFirst + BonusFrameCount - 1;   // makes the pursuers harmless, or still
+// The last bonus item makes the pursuers harmless, or still, or both.
+constexpr uint8_t SpecialItem = FrameBonusFirst + BonusFrameCount - 1;
 
 // What lives for one call of the play loop.
 struct Round {
@@ -210,7 +211,10 @@ void PlayerOnCell(Round& round) {
             switch (Random(3)) {
             case 0: round.Harmless = HarmlessFrameOffset; break;
             case 1: round.Frozen = true; break;
-            default: round.Harmless = HarmlessFrameOffset; round.Frozen = true; break;
+            default:
+                round.Harmless = HarmlessFrameOffset;
+                round.Frozen = true;
+                break;
             }
         }
     }
@@ -245,7 +249,10 @@ void PlayerOnCell(Round& round) {
     bool moved = false;
     uint8_t c = round.Command;
     if (c == ScanLeft || c == ScanRight || c == ScanUp || c == ScanDown) {
-        player.WantedDir = c == ScanLeft ? DirLeft : c == ScanRight ? DirRight : c == ScanUp ? DirUp : DirDown;
+        player.WantedDir = c == ScanLeft    ? DirLeft
+                           : c == ScanRight ? DirRight
+                           : c == ScanUp    ? DirUp
+                                            : DirDown;
         moved = TryMove(player.TargetX, player.TargetY, player.Dir, player.WantedDir, true);
         if (moved) round.IdleTicks = 0;
         else player.WantedDir = player.Dir;
@@ -280,7 +287,8 @@ void PursuersWalk(const Round& round) {
         } else {
             g.Figures[i].SubStep = uint8_t(g.Figures[i].SubStep + round.Step);
         }
-        g.Figures[i].Frame = int16_t(FrameForDir(g.Figures[i].Dir, false) + (g.Figures[i].SubStep < 11 ? 1 : 0));
+        g.Figures[i].Frame =
+            int16_t(FrameForDir(g.Figures[i].Dir, false) + (g.Figures[i].SubStep < 11 ? 1 : 0));
     }
 }
 

@@ -2,10 +2,10 @@
 // that avoids turning back.
 #include "game/pursuers.h"
 
-#include "game/board.h"
 #include "base/game_state.h"
-#include "records/level_set.h"
 #include "base/random.h"
+#include "game/board.h"
+#include "records/level_set.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ struct UsageLogRecord {
     uint8_t Date[11];    // DD.MM.YYYY
     uint8_t Time[9];     // HH:MM:SS
     uint8_t User[48];
-    uint8_t Event;       // a UsageEvent
+    uint8_t Event;   // a UsageEvent
 };
 #pragma pack(pop)
 static_assert(sizeof(UsageLogRecord) == UsageLogRecordSize);

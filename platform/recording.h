@@ -36,7 +36,7 @@ struct RecordedEvent {
 struct RecordingHeader {
     int year = 2026, month = 1, day = 1, hour = 12, minute = 0, second = 0;
     bool mouse = true;
-    NetIdentity network;         // the user name one word
+    NetIdentity network;   // the user name one word
 };
 
 struct Recording {

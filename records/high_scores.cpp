@@ -3,6 +3,13 @@
 
 #include <cstring>
 
+#include "base/data_files.h"
+#include "base/figure_frames.h"
+#include "base/game_state.h"
+#include "base/program_values.h"
+#include "base/random.h"
+#include "base/strings.h"
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
@@ -11,16 +18,9 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "base/figure_frames.h"
-#include "base/game_state.h"
 #include "platform/dos.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
-#include "base/texts.h"
-#include "base/data_files.h"
-#include "base/program_values.h"
-#include "base/random.h"
-#include "base/strings.h"
 #include "widgets/dialog_window.h"
 #include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
@@ -116,7 +116,10 @@ void EnterHighScore() {
         if (reason == ExitAccepted && !name.empty()) { accept = true; break; }
         if (reason == ExitCancelled) break;
         if (reason == ExitClickedOutside && buttons != 0) {
-            if (IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my) && !name.empty()) { accept = true; break; }
+            if (IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my) && !name.empty()) {
+                accept = true;
+                break;
+            }
             if (IsInside(GlyphButtonRect(CancelX, ButtonY, true), mx, my)) break;
         }
     }
@@ -169,7 +172,8 @@ void ShowHighScores() {
         for (int i = 0; i < 10; ++i)
             DrawString(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
 
-    Walker walkers[4] = {{120, 360, DirRight}, {496, 392, DirLeft}, {240, 392, DirLeft}, {376, 360, DirRight}};
+    Walker walkers[4] = {
+        {120, 360, DirRight}, {496, 392, DirLeft}, {240, 392, DirLeft}, {376, 360, DirRight}};
     Randomize();
     auto draw = [&](uint8_t tick, bool moving) {
         // The pursuers walk; the player stands below the screen's bottom edge, unseen.
@@ -199,7 +203,8 @@ void ShowHighScores() {
             FillRect(59, 124, 352, 289, 0);
             userView = !userView;
             for (int i = 0; i < 10; ++i)
-                DrawString(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1, false);
+                DrawString(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1,
+                           false);
             key = 0;
         }
         if (key != 0 || buttons != 0) done = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/strings.h"
 #include "base/texts.h"
@@ -16,7 +17,6 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "display/tile_previews.h"
-#include "base/game_state.h"
 #include "platform/dos.h"
 #include "records/level_save.h"
 #include "records/level_set.h"
@@ -31,8 +31,10 @@ namespace {
 constexpr uint16_t DownX = 320, UpX = 344, ArrowY = 180;
 constexpr uint16_t OkX = 408, OkY = 152, CancelY = 184;
 constexpr uint16_t NameX = 276, NameY = 152, NumberX = 276, NumberY = 184;
-constexpr ScreenRect OkButton = GlyphButtonRect(OkX, OkY, true), CancelButton = GlyphButtonRect(OkX, CancelY, true);
-constexpr ScreenRect DownButton = GlyphButtonRect(DownX, ArrowY, false), UpButton = GlyphButtonRect(UpX, ArrowY, false);
+constexpr ScreenRect OkButton = GlyphButtonRect(OkX, OkY, true),
+                     CancelButton = GlyphButtonRect(OkX, CancelY, true);
+constexpr ScreenRect DownButton = GlyphButtonRect(DownX, ArrowY, false),
+                     UpButton = GlyphButtonRect(UpX, ArrowY, false);
 constexpr ScreenRect Preview{214, 222, 425, 369};   // the miniature's frame
 // The fields take clicks a pixel off their panels (271, 151)-(376, 168) and (271, 183)-(304, 200).
 constexpr ScreenRect NameField{272, 152, 376, 168}, NumberField{272, 182, 303, 200};
@@ -102,9 +104,21 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
     case KeyEscape: x = OkX; y = CancelY; return true;
     case KeyDown: x = DownX; y = ArrowY; return true;
     case KeyUp: x = UpX; y = ArrowY; return true;
-    case 'S': case 's': x = NameField.Left; y = NameField.Top; return true;
-    case 'U': case 'u': x = NumberField.Left; y = NumberField.Top; return true;
-    case 'N': case 'n': x = Preview.Left; y = Preview.Top; return true;
+    case 'S':
+    case 's':
+        x = NameField.Left;
+        y = NameField.Top;
+        return true;
+    case 'U':
+    case 'u':
+        x = NumberField.Left;
+        y = NumberField.Top;
+        return true;
+    case 'N':
+    case 'n':
+        x = Preview.Left;
+        y = Preview.Top;
+        return true;
     default: return false;
     }
 }

@@ -49,7 +49,8 @@ int32_t WriteIntoSlot(int handle, uint8_t n) {
     LevelRecord stored;
     std::memset(&stored, 0, sizeof stored);
     int32_t got = DosSeek(handle, uint64_t(pos)) ? DosRead(handle, &stored, sizeof stored) : -1;
-    if (got == int32_t(sizeof stored) && stored.Marker == LevelMarker && !MessageBox(DlgOverwriteLevel, AskYesNo))
+    if (got == int32_t(sizeof stored) && stored.Marker == LevelMarker &&
+        !MessageBox(DlgOverwriteLevel, AskYesNo))
         return LevelRecordSize;
     // A level whose seven tiles are all blank is stored as an empty slot.
     CurrentLevelRecord.Marker = HasOnlyBlankTiles(CurrentLevelRecord) ? 0 : LevelMarker;

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "base/game_state.h"
-#include "platform/dos.h"
-#include "base/texts.h"
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
+#include "base/texts.h"
+#include "platform/dos.h"
 #include "widgets/message_box.h"
 
 namespace {

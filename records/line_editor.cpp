@@ -57,7 +57,8 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         ClearField(x, y, maxLength);
         DrawString(x, y, work, TextColours, 0, false);
         if ((blink & 0x10) == 0)
-            DrawString(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0, false);
+            DrawString(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0,
+                       false);
         SetPointerVisible(true);
         Delay(1);
         ++blink;

@@ -2,6 +2,7 @@
 // editor and the whole file written on OK (save), or a slot's game resumed (load).
 #include "records/saved_games.h"
 
+#include "base/game_state.h"
 #include "base/strings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
@@ -10,7 +11,6 @@
 #include "display/mouse.h"
 #include "display/palette.h"
 #include "display/planar.h"
-#include "base/game_state.h"
 #include "records/line_editor.h"
 #include "widgets/dialog_window.h"
 #include "widgets/hit_rects.h"
@@ -52,8 +52,9 @@ uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
 }
 
 void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
-    std::string title = kind == LoadFromSlot ? GetMessage(MsgLoadSavedTitle)
-                                             : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
+    std::string title = kind == LoadFromSlot
+                            ? GetMessage(MsgLoadSavedTitle)
+                            : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
     DrawTitledWindow(84, 64, 556, 447, ShortTitleBand, 9, title, 0x9F);
     for (uint8_t k = 0; k < SlotCount; ++k) {
         const uint16_t y = uint16_t(99 + 30 * k);

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "base/data_files.h"
+#include "base/figure_frames.h"
+#include "base/game_state.h"
 #include "base/strings.h"
 #include "base/texts.h"
-#include "base/game_state.h"
-#include "base/figure_frames.h"
 #include "network/identity.h"
 #include "platform/dos.h"
 #include "widgets/message_box.h"

@@ -114,7 +114,7 @@ void EndRun() {
 // Script time ms is due at ms * 1000 + ShiftUs: each idle line reached moves what follows
 // to the moment the program idled.
 uint64_t ShiftUs = 0;
-bool IdleWanted = false;       // an idle line is reached: nothing more until the program idles
+bool IdleWanted = false;   // an idle line is reached: nothing more until the program idles
 uint64_t IdleWantedSinceUs = 0, IdleWantedAtPoll = 0;
 const ScriptEvent* IdleLine = nullptr;
 
@@ -123,9 +123,7 @@ const ScriptEvent* IdleLine = nullptr;
 // title screen pacing itself) or not (a screen that only polls). A screen that is fading
 // in polls nothing, so the first idle after a key that changes the screen is on the new
 // screen, shown and waiting.
-bool ProgramIdles() {
-    return InputPollCount() >= IdleWantedAtPoll + 2 && EmptyInputPollsInARow() >= 2;
-}
+bool ProgramIdles() { return InputPollCount() >= IdleWantedAtPoll + 2 && EmptyInputPollsInARow() >= 2; }
 
 uint64_t DueUs(uint64_t ms) { return ms * 1000 + ShiftUs; }
 

@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#include "base/data_files.h"
+#include "base/game_state.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "display/font.h"
 #include "display/mouse.h"
@@ -10,15 +14,11 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "editors/maze_editor.h"
-#include "base/game_state.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
-#include "records/level_set.h"
-#include "base/data_files.h"
-#include "shell/exit_screen.h"
 #include "platform/dos.h"
-#include "base/texts.h"
-#include "base/settings.h"
+#include "records/level_set.h"
+#include "shell/exit_screen.h"
 
 uint8_t MenuSelection = 1;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -15,7 +16,6 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "game/board.h"
-#include "base/game_state.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
 #include "widgets/dialog_window.h"
@@ -138,7 +138,8 @@ void SettingsScreen() {
 
         if (Inside(x, y, 343, 449, 112, 130)) EditLevelSetName(348, 113);
         if (Inside(x, y, 299, 453, 184, 202)) work.Speed = EditSlider(SliderX, SpeedY, 0, 6, work.Speed);
-        if (work.FixedPacing != 0 && Inside(x, y, 299, 453, 216, 234)) work.Pace = EditSlider(SliderX, PaceY, 0, 50, work.Pace);
+        if (work.FixedPacing != 0 && Inside(x, y, 299, 453, 216, 234))
+            work.Pace = EditSlider(SliderX, PaceY, 0, 50, work.Pace);
         if (Inside(x, y, 251, 269, 217, 233)) ToggleBox(work.FixedPacing, PaceBoxX, PaceBoxY);
         if (Inside(x, y, 411, 429, 252, 278)) StepDifficulty(work.Difficulty, HarderX, GlyphArrowDown, true);
         if (Inside(x, y, 435, 453, 252, 278)) StepDifficulty(work.Difficulty, EasierX, GlyphArrowUp, false);
@@ -157,7 +158,8 @@ void SettingsScreen() {
             Settings = work;
             done = true;
             // On a network drive without supervisor rights the settings last for this run.
-            if (!(OnNetworkDrive && !IsSupervisor) && MessageBox(DlgSaveSettingsQuestion, AskYesNo) && !WriteSettings())
+            if (!(OnNetworkDrive && !IsSupervisor) && MessageBox(DlgSaveSettingsQuestion, AskYesNo) &&
+                !WriteSettings())
                 MessageBox(DlgSettingsNotSaved, Notice);
         }
     }

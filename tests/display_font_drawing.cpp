@@ -87,8 +87,8 @@ TEST(TextDrawing, GlyphPlacementInBothStyles) {
         {"scale 3 with equal nibbles gives one bold colour",
          [] { DrawString(0, 0, "W", 0x77, 3, false); },
          {{0, 0, 'W', 7, 3}, {1, 1, 'W', 7, 3}}},
-        {"one centred character starts at 315",
-         [=] { DrawString(7, 50, block1, 0x0C, 0, true); }, Blocks(315, 51, 1, 12, 8)},
+        {"one centred character starts at 315", [=] { DrawString(7, 50, block1, 0x0C, 0, true); },
+         Blocks(315, 51, 1, 12, 8)},
         {"71 centred characters start at 0, also in the plain style",
          [] { DrawString(300, 50, Repeat(char(0xDB), 71), 0x0C, 0, true); }, Blocks(0, 51, 71, 12, 8)},
         {"a centred text too long for the screen starts at the left edge",
@@ -97,12 +97,20 @@ TEST(TextDrawing, GlyphPlacementInBothStyles) {
          [] { DrawString(40, 60, std::string(1, char(GlyphTick)), 0x0A, 0, false); },
          {{40, 61, GlyphTick, 10, 1}}},
         {"DrawGlyph with repeat 0 draws single rows",
-         [] { SetWriteMode(2); DrawGlyph(33, 44, 0x85, 9, 0); }, {{33, 44, 0x85, 9, 1}}},
+         [] {
+             SetWriteMode(2);
+             DrawGlyph(33, 44, 0x85, 9, 0);
+         },
+         {{33, 44, 0x85, 9, 1}}},
         {"text selects write mode 2 itself, even after a latch copy left mode 1",
-         [] { SetWriteMode(1); DrawString(24, 30, "Ko", 0x3B, 1, false); },
+         [] {
+             SetWriteMode(1);
+             DrawString(24, 30, "Ko", 0x3B, 1, false);
+         },
          {{24, 30, 'K', 3, 1}, {25, 31, 'K', 11, 1}, {33, 30, 'o', 3, 1}, {34, 31, 'o', 11, 1}}},
         {"a glyph across a byte boundary at the right end of the screen",
-         [] { DrawString(629, 465, "\x8E", 0x05, 0, false); }, {{629, 466, 0x8E, 5, 1}}},
+         [] { DrawString(629, 465, "\x8E", 0x05, 0, false); },
+         {{629, 466, 0x8E, 5, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,10 +70,10 @@ TEST(MazeEditorFigures, TheSecondPlayerMovesTheFirstAndAFigureDroppedOffTheBoard
 }
 
 TEST(MazeEditorFigures, ClearTakesTheFiguresAndLeavesTheCells) {
-    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(4), OnCell(4, 4)) + Drag(PaletteBox(3), OnCell(5, 4)) +
-                         ModeButton + "shot palette\n" + Drag(PaletteBox(0), OnCell(4, 4)) +
-                         Drag(PaletteBox(6), OnCell(9, 9)) + "key s\nidle\nshot cleared\n" + RedrawnBoard +
-                         ModeButton + "shot cells\n";
+    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(4), OnCell(4, 4)) +
+                         Drag(PaletteBox(3), OnCell(5, 4)) + ModeButton + "shot palette\n" +
+                         Drag(PaletteBox(0), OnCell(4, 4)) + Drag(PaletteBox(6), OnCell(9, 9)) +
+                         "key s\nidle\nshot cleared\n" + RedrawnBoard + ModeButton + "shot cells\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     ExpectFigures(run, "cleared", {});

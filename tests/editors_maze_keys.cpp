@@ -27,7 +27,8 @@ const std::string Net = "--net-user novak --net-id 001A2B3C --remote";
 
 TEST(MazeEditorKeys, TheToolbarsButtonsMeetWhereTheyAreDrawn) {
     // Fill, then a click at the right edge of Clear and one at the left edge of Grid.
-    std::string script = ToEditor + PaintTile(1, TileColours[1]) + "key v\nwait 400\nclick 519 20\nwait 400\n"
+    std::string script = ToEditor + PaintTile(1, TileColours[1]) +
+                         "key v\nwait 400\nclick 519 20\nwait 400\n"
                          "shot cleared\nclick 520 20\nidle\nshot off\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
@@ -46,7 +47,8 @@ TEST(MazeEditorKeys, ExitByKeyOrButton) {
 
 TEST(MazeEditorKeys, WithoutAMouseTheNoticeComesAndTheKeysStillWork) {
     RunResult run = RunEditor(ToEditor + "shot notice\nkey Enter\nwait 400\nkey m\nidle\nshot keys\n"
-                              "key k\nidle\nshot menu\n", "--no-mouse");
+                                         "key k\nidle\nshot menu\n",
+                              "--no-mouse");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_TRUE(NoticeShown(ReadShotIndices(run, "notice"), DlgNoMouseInEditor));
     Shot keys = ReadShotIndices(run, "keys");

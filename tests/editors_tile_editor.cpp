@@ -36,10 +36,11 @@ TEST(TileEditorRuns, BothButtonsPaintAndTheRightOneWins) {
     // Left 15 and right 0 on entry; right becomes 12, then left 10. The pixels of row 1:
     // left, right, both (the left let go first: the right alone paints last), then left in
     // the new colour.
-    std::string script = ToEditor + OpenTileEditor(0) + "click " + Swatch(12) + " right\nwait 300\n" + "click " +
-                         TilePixel(1, 1) + "\nwait 300\nclick " + TilePixel(2, 1) + " right\nwait 300\n" + "mouse " +
-                         TilePixel(3, 1) + "\ndown left\ndown right\nwait 300\nup left\nup right\nwait 100\n" +
-                         "click " + Swatch(10) + "\nwait 300\nclick " + TilePixel(4, 1) + "\nidle\nshot open\n" +
+    std::string script = ToEditor + OpenTileEditor(0) + "click " + Swatch(12) + " right\nwait 300\n" +
+                         "click " + TilePixel(1, 1) + "\nwait 300\nclick " + TilePixel(2, 1) +
+                         " right\nwait 300\n" + "mouse " + TilePixel(3, 1) +
+                         "\ndown left\ndown right\nwait 300\nup left\nup right\nwait 100\n" + "click " +
+                         Swatch(10) + "\nwait 300\nclick " + TilePixel(4, 1) + "\nidle\nshot open\n" +
                          "click " + OkButton + "\nidle\nshot board\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
@@ -67,8 +68,8 @@ TEST(TileEditorRuns, EveryToolButtonActsOnThePicture) {
         {423, 244, ToolMirrorUpDown}, {423, 276, ToolReplace}, {423, 308, ToolShiftDown},
     };
     for (const Case& c : cases) {
-        std::string script = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) + "\nwait 300\nclick " +
-                             At(c.x, c.y) + "\nidle\nshot tool\n";
+        std::string script = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) +
+                             "\nwait 300\nclick " + At(c.x, c.y) + "\nidle\nshot tool\n";
         RunResult run = RunEditor(script);
         ASSERT_EQ(run.status, 3) << run.log;
         TilePixels expected{};
@@ -83,9 +84,9 @@ TEST(TileEditorRuns, EveryToolButtonActsOnThePicture) {
 TEST(TileEditorRuns, PastesFromThePaletteAndTheClipboard) {
     // Tile 3 goes to the clipboard; tile 2 gets tile 4's picture, then its own (no
     // change), then the clipboard's.
-    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(3), At(244, 20)) + OpenTileEditor(2) + "click " +
-                         PaletteBox(4) + "\nidle\nshot fourth\nclick " + PaletteBox(2) + "\nidle\nshot own\n" +
-                         "click " + PaletteBox(7) + "\nidle\nshot clipboard\n";
+    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(3), At(244, 20)) + OpenTileEditor(2) +
+                         "click " + PaletteBox(4) + "\nidle\nshot fourth\nclick " + PaletteBox(2) +
+                         "\nidle\nshot own\n" + "click " + PaletteBox(7) + "\nidle\nshot clipboard\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(Magnified(ReadShotIndices(run, "fourth")), Plain(TileColours[4]));
@@ -94,9 +95,9 @@ TEST(TileEditorRuns, PastesFromThePaletteAndTheClipboard) {
 }
 
 TEST(TileEditorRuns, FillThenCancelPutsEverythingBack) {
-    std::string script = ToEditor + PaintTiles() + "key v\nidle\nshot before\n" + OpenTileEditor(1) + "click " +
-                         Swatch(5) + " right\nwait 300\nclick " + RightTool(8) + "\nidle\nshot filled\n" + "click " +
-                         CancelButton + "\nidle\nshot after\n";
+    std::string script = ToEditor + PaintTiles() + "key v\nidle\nshot before\n" + OpenTileEditor(1) +
+                         "click " + Swatch(5) + " right\nwait 300\nclick " + RightTool(8) +
+                         "\nidle\nshot filled\n" + "click " + CancelButton + "\nidle\nshot after\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(PaletteTile(ReadShotIndices(run, "filled"), 1), Plain(5));
@@ -107,9 +108,9 @@ TEST(TileEditorRuns, EnterKeepsAndEscapeCancels) {
     // Opened with Space over the palette box (the right button's key); filled with colour 6.
     struct Case { const char* key; uint8_t shown; } cases[] = {{"Enter", 6}, {"Escape", 0}};
     for (const Case& c : cases) {
-        std::string script = ToEditor + "mouse " + PaletteBox(1) + "\nwait 100\nkey Space\nwait 800\nclick " + Swatch(6) +
-                             " right\nwait 300\nclick " + RightTool(8) + "\nwait 300\nkey " + c.key +
-                             "\nidle\nshot after\n";
+        std::string script = ToEditor + "mouse " + PaletteBox(1) + "\nwait 100\nkey Space\nwait 800\nclick " +
+                             Swatch(6) + " right\nwait 300\nclick " + RightTool(8) + "\nwait 300\nkey " +
+                             c.key + "\nidle\nshot after\n";
         RunResult run = RunEditor(script);
         ASSERT_EQ(run.status, 3) << run.log;
         Shot after = ReadShotIndices(run, "after");

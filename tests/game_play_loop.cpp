@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "display/pictures.h"
 #include "base/game_state.h"
-#include "game/play.h"
-#include "shell/program.h"
 #include "base/settings.h"
 #include "base/strings.h"
-#include "platform/vga.h"
+#include "display/pictures.h"
+#include "game/play.h"
 #include "platform/observe.h"
-#include "widgets/message_box.h"
+#include "platform/vga.h"
+#include "shell/program.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
+#include "widgets/message_box.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "game/board.h"
 #include "base/game_state.h"
+#include "base/random.h"
+#include "game/board.h"
 #include "game/play.h"
 #include "game/pursuers.h"
 #include "records/level_set.h"
-#include "base/random.h"
 
 namespace {
 
@@ -201,8 +201,8 @@ TEST(Pursuers, ClearOfFiguresComparesRowsAndColumns) {
         g.Figures[i].X = CornerX(20 + i);
         g.Figures[i].Y = CornerY(10 + i);
     }
-    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(15), CornerY(2)));  // the player's row, far away
-    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(22), CornerY(0)));  // a pursuer's column
+    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(15), CornerY(2)));   // the player's row, far away
+    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(22), CornerY(0)));   // a pursuer's column
     EXPECT_TRUE(SharesNoLineWithFigures(CornerX(15), CornerY(5)));
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "display/font.h"
 #include "base/game_state.h"
-#include "records/level_set.h"
 #include "base/texts.h"
+#include "display/font.h"
+#include "records/level_set.h"
 #include "tests/test_support.h"
 #include "tools/level_map.h"
 

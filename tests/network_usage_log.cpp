@@ -138,8 +138,7 @@ TEST(UsageLog, AHugeLogGrowsAtItsEndAndStopsAtTheLimit) {
 
 TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir,
-                              std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
+    RunResult run = RunScript(dir, std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
                               "--net-user novak --net-id 001A2B3C --remote --clock \"2026-12-22 16:30:00\"");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_TRUE(FileExists(dir + "BEZI.ZAM"));

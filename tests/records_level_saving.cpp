@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/strings.h"
-#include "base/game_state.h"
 #include "platform/bios_keyboard.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"

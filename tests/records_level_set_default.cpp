@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/game_state.h"
+#include "base/strings.h"
+#include "base/texts.h"
 #include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
 #include "records/level_set.h"
-#include "base/texts.h"
 #include "shell/program.h"
-#include "base/strings.h"
 #include "tests/game_support.h"
 #include "tests/test_support.h"
 #include "tests/widgets_support.h"

@@ -114,7 +114,10 @@ TEST(RunnerRun, IdleWaitsUntilTheScreenIsShownAndWaiting) {
     // The title screens and the menu reached by idle lines look as after generous waits,
     // and sooner; the information page opened from the menu too. A shot right after a key
     // that changes the screen would still show the old one.
-    struct Case { const char* idle; const char* waits; } cases[] = {
+    struct Case {
+        const char* idle;
+        const char* waits;
+    } cases[] = {
         {"idle\nkey Space\nidle\nshot s\n", "wait 3000\nkey Space\nwait 2000\nshot s\n"},
         {"idle\nkey Space\nidle\nkey Space\nidle\nshot s\n",
          "wait 3000\nkey Space\nwait 2000\nkey Space\nwait 4000\nshot s\n"},

@@ -179,7 +179,10 @@ TEST(RunnerScript, LongKeyBurstsAreSpacedSoTheBufferKeepsThem) {
 }
 
 TEST(RunnerScript, BadLinesAreNamedByNumber) {
-    struct Case { const char* script; const char* where; } cases[] = {
+    struct Case {
+        const char* script;
+        const char* where;
+    } cases[] = {
         {"wait 10\nwiat 10\n", "line 2: "},
         {"wait\n", "line 1: "},
         {"wait -5\n", "line 1: "},

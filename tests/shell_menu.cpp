@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/game_state.h"
-#include "records/level_set.h"
-#include "base/texts.h"
-#include "shell/program.h"
 #include "base/settings.h"
+#include "base/texts.h"
+#include "records/level_set.h"
+#include "shell/program.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST(MainMenu, MouseRowsChooseUnderThePointer) {
     };
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
-        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.then +
-                             "mouse 600 20\nidle\nshot after\nkey Space\nwait 1500\n";
+        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" +
+                             c.then + "mouse 600 20\nidle\nshot after\nkey Space\nwait 1500\n";
         RunResult run = RunScript(dir, script);
         EXPECT_EQ(run.status, c.status) << c.x << "," << c.y << run.log;
         if (c.status == 3) {

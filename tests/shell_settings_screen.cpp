@@ -51,8 +51,9 @@ TEST(SettingsScreen, EachControlChangesItsByteAndOkWithYesWritesSixBytes) {
         std::string dir = MakeGameDirCopy();
         WriteFileBytes(SettingsPath(dir), c.before);
         RunResult run = RunLimited(dir, MakeScratchDir(),
-                                   ToSettings + c.keys + "wait 600\nkey Enter\nidle\nshot question\n"
-                                                         "key Enter\nwait 2500\n");
+                                   ToSettings + c.keys +
+                                       "wait 600\nkey Enter\nidle\nshot question\n"
+                                       "key Enter\nwait 2500\n");
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "question"), DlgSaveSettingsQuestion)) << c.what;
         EXPECT_EQ(ReadFileBytes(SettingsPath(dir)), c.after) << c.what;
@@ -68,9 +69,10 @@ TEST(SettingsScreen, CancelDropsTheChangesAndOkWithNoKeepsThemForTheRun) {
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
         WriteFileBytes(SettingsPath(dir), Defaults);
-        RunResult run = RunLimited(dir, MakeScratchDir(),
-                                   ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nidle\nshot changed\n" +
-                                       c.end + "wait 2500\nkey n\nidle\nshot later\n");
+        RunResult run =
+            RunLimited(dir, MakeScratchDir(),
+                       ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nidle\nshot changed\n" +
+                           c.end + "wait 2500\nkey n\nidle\nshot later\n");
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         EXPECT_TRUE(SpeedKnobAt(ReadShotIndices(run, "changed"), 2)) << c.what;
         EXPECT_TRUE(SpeedKnobAt(ReadShotIndices(run, "later"), c.shown)) << c.what << ": the next visit";
@@ -116,11 +118,12 @@ TEST(SettingsScreen, ASaveThatFailsGivesTheNoticeAndKeepsTheSettings) {
 
 TEST(SettingsScreen, TheSetsNameChangesWhateverEndsTheScreen) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunLimited(dir, MakeScratchDir(),
-                               ToSettings + "shot opened\nkey s\nwait 300\nkey Ctrl+Delete\nwait 100\ntype JINA.BLD\n"
-                                            "wait 300\nkey Enter\nidle\nshot notice\nkey Enter\nwait 400\n"
-                                            "shot count\nkey Escape\nidle\nshot menu\nkey Enter\nwait 600\nkey n\nwait 2000\n"
-                                            "shot later\n");
+    RunResult run = RunLimited(
+        dir, MakeScratchDir(),
+        ToSettings + "shot opened\nkey s\nwait 300\nkey Ctrl+Delete\nwait 100\ntype JINA.BLD\n"
+                     "wait 300\nkey Enter\nidle\nshot notice\nkey Enter\nwait 400\n"
+                     "shot count\nkey Escape\nidle\nshot menu\nkey Enter\nwait 600\nkey n\nwait 2000\n"
+                     "shot later\n");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(FieldNumber(ReadShotIndices(run, "opened"), 404, 145, 3), 20);
     EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "notice"), DlgLevelSetUnopenable));

@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/settings.h"
-#include "base/game_state.h"
 #include "platform/headless/headless.h"
 #include "records/high_scores.h"
 #include "records/level_save.h"
@@ -133,7 +133,8 @@ Kind SettingsKind() {
                 int i = uint8_t(bytes[1]) << 8 | uint8_t(bytes[4]);
                 uint8_t expected[6];
                 SettingsFor(i, expected);
-                if (i < 1 || i > upTo || std::memcmp(bytes.data(), expected, 6) != 0) return "bytes no save wrote";
+                if (i < 1 || i > upTo || std::memcmp(bytes.data(), expected, 6) != 0)
+                    return "bytes no save wrote";
                 uint8_t before[6];
                 std::memcpy(before, SettingsBytes(), 6);
                 ReadSettings();
@@ -254,7 +255,8 @@ Kind UsageLogKind() {
                 LogEvent(ProgramEnd);
                 UserName = StationUser(1);
                 LogTally after = ReadLogTally(ProgramDir + "PROVOZ.LOG");
-                if (!after.whole || after.bad || after.records != t.records + 1) return "the next record did not land whole";
+                if (!after.whole || after.bad || after.records != t.records + 1)
+                    return "the next record did not land whole";
                 return t.whole ? "" : "torn tail";
             }};
 }

@@ -11,7 +11,8 @@ for group in "$@"; do
     play) ;;
     test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
                     desktop-file-utils
-                    clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
+                    clang libclang-rt-14-dev   # clang: the fuzz targets (libFuzzer)
+                    clang-format git) ;;       # tools/check-format.sh
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
     *) echo "usage: $0 [play|test|web|browser]..." >&2; exit 2 ;;

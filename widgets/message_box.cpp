@@ -3,13 +3,13 @@
 // for 200 ms before the screen beneath is restored.
 #include "widgets/message_box.h"
 
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "base/texts.h"
 #include "widgets/dialog_window.h"
 #include "widgets/panels.h"
 

@@ -35,8 +35,8 @@ void DrawGlyphButton(uint16_t x, uint16_t y, uint8_t glyph, uint8_t fill, uint8_
     uint16_t offset = raised ? 0 : 1;
     PointerOn(false);
     DrawPanel(x, y, right, bottom, light, dark, fill, 2);
-    DrawString(uint16_t(labelX + offset), uint16_t(labelY + offset), std::string(1, char(glyph)),
-             colours, 1, false);
+    DrawString(uint16_t(labelX + offset), uint16_t(labelY + offset), std::string(1, char(glyph)), colours, 1,
+               false);
     PointerOn(true);
 }
 

@@ -3,8 +3,8 @@
 // high-score rows turned into the table's text.
 #include <cstring>
 
-#include "game/board.h"
 #include "base/game_state.h"
+#include "game/board.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"

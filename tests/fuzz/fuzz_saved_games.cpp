@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!taken) continue;
         for (uint8_t code : CurrentLevelRecord.Grid) FuzzCheck(code <= 6);
         FuzzCheck(GameState.Lives >= 1);
-        if (!PlayerDying) FuzzCheck(IsCellCorner(GameState.Figures[PlayerFigure].TargetX, GameState.Figures[PlayerFigure].TargetY));
+        if (!PlayerDying)
+            FuzzCheck(IsCellCorner(GameState.Figures[PlayerFigure].TargetX,
+                                   GameState.Figures[PlayerFigure].TargetY));
     }
     LevelSetName = setName;
     // Down, Down, Up, then Escape: the screen closes without loading.
