@@ -18,6 +18,7 @@
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
 TileBitmap TileClipboard{};
@@ -158,7 +159,7 @@ void Leave() {
 
 void MazeEditor() {
     Enter();
-    if (OnNetworkDrive && !IsSupervisor) {
+    if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
         MessageBox(DlgSupervisorOnly, Notice);
         Leave();
         return;

@@ -25,6 +25,7 @@
 #include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
 
 void EditLevelSetName(uint16_t x, uint16_t y) {
     // On a network drive only a supervisor may switch level sets.
-    if (OnNetworkDrive && !IsSupervisor) {
+    if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
         MessageBox(DlgSupervisorOnly, Notice);
         return;
     }

@@ -63,6 +63,8 @@ bool WriteSavedGames(const SavedGameSlot (&slots)[SlotCount]) {
     SavedGameSlot scrambled[SlotCount];
     std::memcpy(scrambled, slots, sizeof scrambled);
     Scramble(SavedGamesSeed, reinterpret_cast<uint8_t*>(scrambled), SavedGamesFileSize);
+    // On a share every user has a file of his own, which no other user may write.
+    if (OnNetworkDrive) return ReplaceOwnDataFile(SavedGamesFileName(), scrambled, SavedGamesFileSize);
     return ReplaceDataFile(SavedGamesFileName(), scrambled, SavedGamesFileSize);
 }
 
@@ -97,7 +99,7 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     const std::string slotSet = FieldText(slot.LevelSet, LevelSetNameLength);
     // On a network drive only a supervisor switches level sets; an ordinary user's own
     // games are all of the set he plays, so a slot of another one comes from an edited file.
-    if (OnNetworkDrive && !IsSupervisor && slotSet != LevelSetName) {
+    if (OnNetworkDrive && !IsSupervisorOf(slotSet) && slotSet != LevelSetName) {
         MessageBox(DlgSupervisorOnly, Notice);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "editors/maze_editor.h"
 #include "game/board.h"
 #include "game/play.h"
+#include "network/identity.h"
 #include "network/usage_log.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"
@@ -129,7 +130,7 @@ void MainMenu() {
             DrawEntry(MenuSelection, true);
             key = KeyEnter;
         }
-        if (key == KeyCtrlF11 && IsSupervisor) {
+        if (key == KeyCtrlF11 && IsSupervisorOf(GetMessage(MsgUsageLogFile))) {
             remembered = MenuSelection;
             MenuSelection = HiddenMenuEntry;
             key = KeyEnter;

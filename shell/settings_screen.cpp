@@ -22,6 +22,7 @@
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 #include "widgets/sliders.h"
+#include "network/identity.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ void SettingsScreen() {
             Settings = work;
             done = true;
             // On a network drive without supervisor rights the settings last for this run.
-            if (!(OnNetworkDrive && !IsSupervisor) && MessageBox(DlgSaveSettingsQuestion, AskYesNo) &&
-                !WriteSettings())
+            if (!(OnNetworkDrive && !IsSupervisorOf(GetMessage(MsgSettingsFile))) &&
+                MessageBox(DlgSaveSettingsQuestion, AskYesNo) && !WriteSettings())
                 MessageBox(DlgSettingsNotSaved, Notice);
         }
     }
