@@ -15,10 +15,10 @@
 #include "editors/maze_visit.h"
 #include "game/board.h"
 #include "game/pursuers.h"
+#include "network/identity.h"
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
 TileBitmap TileClipboard{};

@@ -18,6 +18,7 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
+#include "network/identity.h"
 #include "platform/dos.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
@@ -25,7 +26,6 @@
 #include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "display/tile_previews.h"
+#include "network/identity.h"
 #include "platform/dos.h"
 #include "records/level_save.h"
 #include "records/level_set.h"
@@ -25,7 +26,6 @@
 #include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "game/board.h"
+#include "network/identity.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
 #include "widgets/dialog_window.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 #include "widgets/sliders.h"
-#include "network/identity.h"
 
 namespace {
 

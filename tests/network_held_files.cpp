@@ -13,8 +13,8 @@
 #include <string>
 
 #include "base/data_files.h"
-#include "base/program_values.h"
 #include "base/game_state.h"
+#include "base/program_values.h"
 #include "platform/dos.h"
 #include "platform/headless/headless.h"
 #include "records/level_dialog.h"
