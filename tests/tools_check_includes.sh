@@ -3,8 +3,8 @@
 # planted breach fails it and is the one line listed (platform reaching into shell/ and
 # editors/, an angle-bracket and a relative path up, two upward includes from files that
 # no exception names, the system headers outside platform/, a name that is no file, a
-# generated header of a layer above, a folder without a layer); the same system headers in
-# platform/ and tests/ pass.
+# generated header of a layer above, a folder without a layer, the platform's core reaching
+# into a backend); the same system headers in platform/ and tests/ pass.
 # Usage: tools_check_includes.sh CHECKER
 set -u
 checker="${1:?usage: tools_check_includes.sh CHECKER}"
@@ -50,6 +50,8 @@ for text in '#include <SDL.h>' '#include "SDL2/SDL_audio.h"' '#include <unistd.h
 done
 plant shell/planted.cpp '#include "widgets/no_such_file.h"'
 plant platform/planted.cpp '#include "text_names.h"'
+# The emulated PC stands below its backends.
+plant platform/planted.cpp '#include "platform/headless/headless.h"'
 plant scratch/planted.cpp '#include <cstdint>'
 
 # Standard headers, the platform's own headers and the system headers where they belong.

@@ -15,19 +15,23 @@ set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root"
 
-# Layers, ground up; a folder inside another has its own layer where it is listed (the
-# longest listed prefix wins). runner/, tests/, bench/ and tools/ stand above the system.
+# Layers, ground up, in tens (HACKING.md numbers them 1 to 9); a folder inside another has
+# its own layer where it is listed (the longest listed prefix wins). In the platform the
+# emulated PC, the host side, capture and replay and the backends' contract (backend.h,
+# internal.h) are one layer, which the three backends stand on. runner/, tests/, bench/
+# and tools/ stand above the system.
 declare -A layer=(
-  [platform]=1
-  [base]=2
-  [display]=3 [devices]=3
-  [widgets]=4
-  [network]=5
-  [records]=6
-  [game]=7
-  [editors]=8
-  [shell]=9
-  [runner]=10 [tests]=10 [bench]=10 [tools]=10
+  [platform]=10 [platform/pc]=10 [platform/host]=10 [platform/capture]=10
+  [platform/sdl]=15 [platform/headless]=15 [platform/web]=15
+  [base]=20
+  [display]=30 [devices]=30
+  [widgets]=40
+  [network]=50
+  [records]=60
+  [game]=70
+  [editors]=80
+  [shell]=90
+  [runner]=100 [tests]=100 [bench]=100 [tools]=100
 )
 # The generated headers (the build's generated/ folder) and the folder whose layer each has.
 declare -A generated=(
@@ -38,7 +42,7 @@ declare -A generated=(
 )
 # Named exceptions, one includer and one included file each: "from.cpp>to.h". None now.
 exceptions=()
-system_top=9
+platform_top=19 system_top=90
 
 # SDL in any spelling, the POSIX headers, and the two standard headers of time and threads.
 posix='unistd|fcntl|dirent|pthread|poll|termios|dlfcn|pwd|grp|spawn|sched|semaphore|netdb|syslog|glob|fnmatch|wordexp|libgen|utime|mqueue|aio|strings|regex|langinfo|iconv|nl_types'
@@ -118,7 +122,7 @@ for file in "${sources[@]}"; do
       if [ -n "${generated[$name]+x}" ]; then
         to="${layer[${generated[$name]}]}"
         [ "$to" -le "$from" ] || breach "$file" $n "the generated $name belongs to ${generated[$name]}/, a layer above"
-      elif [ "$from" -gt 1 ] && [ "$from" -le $system_top ]; then
+      elif [ "$from" -gt $platform_top ] && [ "$from" -le $system_top ]; then
         if [ "$kind" = '"' ]; then
           breach "$file" $n "\"$name\" is no file of the tree nor a generated header"
         elif [[ "$name" =~ $forbidden ]]; then
