@@ -1,10 +1,10 @@
 // The settings record and the settings file beside the program.
 #include "base/settings.h"
 
-#include "platform/dos.h"
-#include "base/texts.h"
 #include "base/data_files.h"
 #include "base/program_values.h"
+#include "base/texts.h"
+#include "platform/pc/dos.h"
 
 SettingsRecord Settings{};
 

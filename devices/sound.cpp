@@ -1,9 +1,9 @@
 // Speaker tones: timer channel 2 as a square wave, gated on for the tone's length.
 #include "devices/sound.h"
 
-#include "devices/delay.h"
-#include "platform/speaker.h"
 #include "base/settings.h"
+#include "devices/delay.h"
+#include "platform/pc/speaker.h"
 
 void Tone(uint16_t divisor, uint16_t ms) {
     if (Settings.Sound != 0) {

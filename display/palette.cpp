@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "base/program_values.h"
 #include "devices/keyboard.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "display/system_colours.h"
-#include "platform/vga.h"
-#include "base/program_values.h"
+#include "platform/pc/vga.h"
 
 // Pixel value p is shown through colour register p + 1; register 0, the border, stays.
 uint8_t TargetPalette[48];

@@ -5,7 +5,7 @@
 #include "display/mouse.h"
 #include "display/pictures.h"
 #include "display/planar.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 SpriteImage TileSprite = {};
 SpriteSaveRecord SpriteSave = {};

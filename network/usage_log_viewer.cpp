@@ -14,7 +14,7 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/panels.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/net_identity.h"
+#include "platform/pc/net_identity.h"
 
 // ---- provided by the backend ----
 // The backend's clock in microseconds since start: real time, or the virtual clock.

@@ -19,7 +19,7 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
 #include "widgets/dialog_window.h"

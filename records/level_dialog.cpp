@@ -18,7 +18,7 @@
 #include "display/sprites.h"
 #include "display/tile_previews.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "records/level_save.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"

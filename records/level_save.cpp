@@ -9,7 +9,7 @@
 #include "base/program_values.h"
 #include "base/strings.h"
 #include "base/texts.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "base/strings.h"
 #include "base/texts.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {

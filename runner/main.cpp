@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
+#include "platform/pc/observe.h"
 #include "runner/outputs.h"
 #include "runner/replay.h"
 #include "runner/script.h"

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/capture/picture_png.h"
+#include "platform/capture/recording.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/picture_png.h"
-#include "platform/recording.h"
+#include "platform/pc/observe.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "editors/maze_editor.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "records/level_set.h"
 #include "shell/exit_screen.h"
 

@@ -10,11 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos.h"
-#include "platform/headless/headless.h"
-#include "base/texts.h"
-#include "shell/program.h"
 #include "base/settings.h"
+#include "base/texts.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/dos.h"
+#include "shell/program.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "display/font.h"
 #include "display/planar.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

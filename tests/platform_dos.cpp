@@ -12,10 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 #include "tests/test_support.h"
 
 namespace {

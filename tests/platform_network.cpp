@@ -7,7 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
-#include "platform/net_shell.h"
+#include "platform/pc/net_shell.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // for every kind of input and a network identity with its rights.
 #include <gtest/gtest.h>
 
-#include "platform/recording.h"
+#include "platform/capture/recording.h"
 
 TEST(RecordingFormat, EveryInputAndTheIdentityReadBackAsWritten) {
     RecordingHeader h;

@@ -9,7 +9,7 @@
 
 #include "base/game_state.h"
 #include "base/program_values.h"
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"
 

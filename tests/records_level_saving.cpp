@@ -11,7 +11,7 @@
 #include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/strings.h"
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"
 

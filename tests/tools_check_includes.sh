@@ -55,7 +55,7 @@ plant platform/planted.cpp '#include "platform/headless/headless.h"'
 plant scratch/planted.cpp '#include <cstdint>'
 
 # Standard headers, the platform's own headers and the system headers where they belong.
-printf '%s\n' '#include <cstdint>' '#include <string>' '#include "platform/dos.h"' '#include "text_names.h"' \
+printf '%s\n' '#include <cstdint>' '#include <string>' '#include "platform/pc/dos.h"' '#include "text_names.h"' \
     >"$tree/game/planted.cpp"
 out="$("$checker" "$tree" 2>&1)" || fail "allowed includes failed: $out"
 echo "tools_check_includes: ok"

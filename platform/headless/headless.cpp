@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/observe.h"
 #include "platform/internal.h"
-#include "platform/vga.h"
-#include "platform/wall_clock.h"
+#include "platform/pc/codepage.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/wall_clock.h"
 
 namespace {
 

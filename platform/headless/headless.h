@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/net_identity.h"
+#include "platform/pc/net_identity.h"
 
 // Configuration, before the program starts.
 void HeadlessSetProgramPath(const std::string& path);     // the "executable" in --dir

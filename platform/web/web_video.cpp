@@ -1,7 +1,7 @@
 // The picture for the page's canvas: composed as the user sees it, as RGBA bytes, with the
 // rectangle that changed since the canvas was last drawn.
 #include "platform/internal.h"
-#include "platform/observe.h"
+#include "platform/pc/observe.h"
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
