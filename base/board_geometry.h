@@ -22,6 +22,10 @@ struct alignas(2) StartPosition {
 #pragma pack(pop)
 static_assert(sizeof(StartPosition) == 6);
 
+// A level keeps the bytes it was loaded with; the game plays a start direction outside 1
+// to 4 as left.
+constexpr int16_t PlayDirection(int16_t dir) { return dir >= DirLeft && dir <= DirDown ? dir : DirLeft; }
+
 // The status bar's number fields on the play screen (text row y = StatusTextY).
 constexpr uint16_t StatusTextY = 12;
 constexpr uint16_t StatusLevelX = 78, StatusDotsX = 181, StatusBestX = 315, StatusScoreX = 433;

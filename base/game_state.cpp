@@ -32,7 +32,7 @@ void AimFiguresAt(const StartPosition (&starts)[FigureCount]) {
         FigurePlacement& f = GameState.Figures[i];
         f.TargetX = starts[i].X;
         f.TargetY = starts[i].Y;
-        f.WantedDir = starts[i].Direction;
+        f.WantedDir = PlayDirection(starts[i].Direction);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "base/board_geometry.h"
 #include "base/figure_frames.h"
 
+// The highest score: the status field has six digits, and the next point starts at 1.
+constexpr int32_t MaxScore = 999999;
+
 // Where a figure stands and goes: figure 0 is the player, 1 to 4 the pursuers, as in a
 // level's starts and a saved game's positions.
 struct FigurePlacement {
@@ -44,7 +47,8 @@ void SetScoreAndLives(uint8_t difficulty);
 void SetUpNewGame(uint8_t difficulty);
 // No game in progress, none to resume, none over, no death under way: as at start-up.
 void ResetRunState();
-// Every figure's target cell and wanted direction from its start (0 the player).
+// Every figure's target cell and wanted direction from its start (0 the player), the
+// direction as the game plays it (PlayDirection).
 void AimFiguresAt(const StartPosition (&starts)[FigureCount]);
 // Every figure stands on its target cell, facing its wanted direction.
 void PutFiguresOnTargets();

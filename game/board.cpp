@@ -42,8 +42,11 @@ const StatusField StatusFields[4] = {
 } // namespace
 
 uint8_t CellAt(uint16_t x, uint16_t y) {
-    return CurrentLevelRecord.Grid[CellIndex(x, y)];
+    uint8_t code = StoredCellAt(x, y);
+    return code < TileCount ? code : CellFloor;
 }
+
+uint8_t StoredCellAt(uint16_t x, uint16_t y) { return CurrentLevelRecord.Grid[CellIndex(x, y)]; }
 
 void SetCell(uint16_t x, uint16_t y, uint8_t code) {
     CurrentLevelRecord.Grid[CellIndex(x, y)] = code;
@@ -58,8 +61,8 @@ void DrawTile(uint16_t x, uint16_t y, const TileBitmap& tile, bool moving, bool 
 }
 
 void DrawCell(uint16_t x, uint16_t y, uint8_t code, bool moving, bool synchronised) {
-    static const TileBitmap EmptyFloor{};   // no such tile: an empty floor
-    DrawTile(x, y, code < TileCount ? CurrentLevelRecord.Tiles[code] : EmptyFloor, moving, synchronised);
+    // A code no tile has is drawn as the floor, tile 0.
+    DrawTile(x, y, CurrentLevelRecord.Tiles[code < TileCount ? code : 0], moving, synchronised);
 }
 
 void DrawBoard() {

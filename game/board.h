@@ -6,14 +6,17 @@
 #include "base/board_geometry.h"
 #include "records/level_set.h"
 
-// The current level's cell code under the screen pixel (x, y) of the board; a pixel left
-// of or above the board reads the first column or row, one right of or below it the last.
+// The code of the cell that holds pixel (x, y) as the game reads it: a code above 6 (a
+// byte no tile has, kept as the level was loaded) is floor. A pixel left of or above the
+// board reads the first column or row, one right of or below it the last.
 uint8_t CellAt(uint16_t x, uint16_t y);
+// The byte the level holds for that cell, whatever it is (the editor moves it as it is).
+uint8_t StoredCellAt(uint16_t x, uint16_t y);
 // Stores code in that cell of the current level (drawing nothing).
 void SetCell(uint16_t x, uint16_t y, uint8_t code);
 // A 24 x 24 tile picture at (x, y), covering the cell (moving and synchronised as DrawSprite).
 void DrawTile(uint16_t x, uint16_t y, const TileBitmap& tile, bool moving, bool synchronised);
-// The current level's tile for a cell code at (x, y); a code without a tile draws a floor.
+// The current level's tile for a cell code at (x, y); a code without a tile draws tile 0.
 void DrawCell(uint16_t x, uint16_t y, uint8_t code, bool moving, bool synchronised);
 // Every cell of the current level in its place, no figure.
 void DrawBoard();

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t MaxScore = 999999;
 constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0x50;
 constexpr uint8_t CommandEscape = 27;
 constexpr uint16_t ItemDelayFrames = 700, EffectFrames = 500;
@@ -342,8 +341,8 @@ unsigned char StepForSpeed(unsigned char speed) {
 }
 
 int AddToScore(int score, int points) {
-    score += points;
-    return score > MaxScore ? 1 : score;
+    // Compared before the sum, which cannot overflow then whatever the score was.
+    return score > MaxScore - points ? 1 : score + points;
 }
 
 bool IsCaught(int px, int py, int qx, int qy) {

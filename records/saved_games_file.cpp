@@ -2,6 +2,7 @@
 // into a slot and taken out of one again.
 #include "records/saved_games.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/data_files.h"
@@ -105,7 +106,10 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     }
 
     LevelSetName = slotSet;
-    if (!LoadLevel(slot.Level)) {
+    // Level 0 is the set's header, never a level.
+    const bool loaded =
+        slot.Level == 0 ? (MessageBox(DlgLevelUnreadable, Notice), false) : LoadLevel(slot.Level);
+    if (!loaded) {
         LevelSetName = keptName;
         CurrentLevelRecord = keptLevel;
         CurrentLevelSetHeader = keptHeader;
@@ -115,22 +119,26 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
 
     GameStateRecord& g = GameState;
     g.CurrentLevel = slot.Level;
-    // A slot with no life left would wrap the count at the first catch: it plays one.
+    // Every value kept to what the game itself makes of it, so that an edited file plays
+    // and no sum can overflow: a slot with no life left would wrap the count at the first
+    // catch and plays one; a difficulty outside 1 to 3 is the middle one (as in the
+    // settings); the score stays within the six digits the game counts up to.
     g.Lives = slot.Lives == 0 ? 1 : slot.Lives;
-    g.Difficulty = slot.Difficulty;
-    g.Score = slot.Score;
+    g.Difficulty = slot.Difficulty >= 1 && slot.Difficulty <= 3 ? slot.Difficulty : 2;
+    g.Score = std::clamp<int32_t>(slot.Score, 0, MaxScore);
+    // The cells as they were saved: play reads a code no tile has as floor.
     std::memcpy(CurrentLevelRecord.Grid, slot.Grid, GridCells);
-    SanitiseLevel(CurrentLevelRecord);
 
-    StartPosition positions[FigureCount];
+    // The positions as saved, directions too: a slot that cannot be played from is not
+    // played from (below).
     bool playable = true;
     for (uint8_t i = 0; i < FigureCount; ++i) {
-        positions[i] = SlotPosition(slot, i);
-        playable = playable && IsPlayablePosition(positions[i]);
-    }
-    AimFiguresAt(positions);
-    for (uint8_t i = 0; i < FigureCount; ++i) {
+        const StartPosition p = SlotPosition(slot, i);
+        playable = playable && IsPlayablePosition(p);
         FigurePlacement& f = g.Figures[i];
+        f.TargetX = p.X;
+        f.TargetY = p.Y;
+        f.WantedDir = p.Direction;
         f.Frame = i == PlayerFigure ? FrameStanding : FrameForDir(f.WantedDir, false);
         f.AtTarget = 0;
         f.SubStep = 0;

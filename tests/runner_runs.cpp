@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/test_support.h"
@@ -70,7 +71,7 @@ bool OutDirEmpty(const RunResult& run) {
 
 TEST(RunnerRun, ProgramEndingByItselfGivesStatusZero) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, "wait 14000\nkey k\nwait 2000\nkey Space\n");
+    RunResult run = RunScript(dir, "wait 14000\nkey k\nwait 2000\nkey Space\n", "--speaker");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.log, "");
     std::vector<std::string> rows = ReadScreenText(run);
@@ -97,7 +98,7 @@ TEST(RunnerRun, EndOfScriptClosesTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         std::string dir = MakeGameDirCopy();
-        RunResult run = RunScript(dir, c.script);
+        RunResult run = RunScript(dir, c.script, "--speaker");
         EXPECT_EQ(run.status, 3) << run.log;
         EXPECT_EQ(run.log, "");
         uint64_t endMs = WaveLengthMs(run);
@@ -126,8 +127,8 @@ TEST(RunnerRun, IdleWaitsUntilTheScreenIsShownAndWaiting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.idle);
-        RunResult byIdle = RunScript(MakeGameDirCopy(), std::string(c.idle) + "quit\n");
-        RunResult byWaits = RunScript(MakeGameDirCopy(), std::string(c.waits) + "quit\n");
+        RunResult byIdle = RunScript(MakeGameDirCopy(), std::string(c.idle) + "quit\n", "--speaker");
+        RunResult byWaits = RunScript(MakeGameDirCopy(), std::string(c.waits) + "quit\n", "--speaker");
         ASSERT_EQ(byIdle.status, 3) << byIdle.log;
         ASSERT_EQ(byWaits.status, 3) << byWaits.log;
         EXPECT_TRUE(ReadFileBytes(byIdle.out + "s.idx") == ReadFileBytes(byWaits.out + "s.idx"));
@@ -137,6 +138,26 @@ TEST(RunnerRun, IdleWaitsUntilTheScreenIsShownAndWaiting) {
     RunResult early = RunScript(MakeGameDirCopy(), "idle\nkey Space\nshot s\nquit\n");
     RunResult title = RunScript(MakeGameDirCopy(), "idle\nshot s\nquit\n");
     EXPECT_TRUE(ReadFileBytes(early.out + "s.idx") == ReadFileBytes(title.out + "s.idx"));
+}
+
+// The speaker's recording grows by 96 kB a second of virtual time: a long run would fill
+// the disk, so it is written only when asked for.
+TEST(RunnerRun, TheSpeakerIsWrittenOnlyWhenAskedForAndForAnHourAtMost) {
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, "wait 4000\nkey e\nwait 10800000\nshot editor\n");
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_EQ(run.log, "");
+    EXPECT_TRUE(FileExists(run.out + "screen.txt"));
+    EXPECT_TRUE(FileExists(run.out + "editor.png"));
+    EXPECT_FALSE(FileExists(run.out + "speaker.wav"));
+
+    // Asked for, it holds the first hour, and the run says that there was more.
+    RunResult asked = RunScript(dir, "wait 4000\nkey e\nwait 3660000\n", "--speaker");
+    EXPECT_EQ(asked.status, 3) << asked.log;
+    EXPECT_NE(asked.log.find("longer than 60 minutes"), std::string::npos) << asked.log;
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(asked.out + "speaker.wav", ec), 44u + 60u * 60u * 96000u);
+    std::filesystem::remove(asked.out + "speaker.wav", ec);
 }
 
 TEST(RunnerRun, QuitWaitsForTheWindowToOpen) {
