@@ -18,6 +18,12 @@ trap 'rm -rf "$tree"' EXIT
 
 out="$("$checker" "$tree" 2>&1)" || fail "the tree itself fails: $out"
 
+# The breaches are planted into the same files emptied (but the two that are planted into,
+# which keep what they include): each include still lands where it did, and a check of the
+# tree takes a moment.
+find "$tree" -type f ! -path "$tree/records/level_records.cpp" ! -path "$tree/game/pursuers.cpp" \
+    -exec truncate -s 0 {} +
+
 # plant FILE LINE-TEXT: appends the line to FILE (made if missing), expects the checker to
 # fail listing exactly FILE at that line, and takes the line out again.
 plant() {
