@@ -16,6 +16,7 @@
 #include "game_build.h"
 #include "host_texts.h"
 #include "platform/capture/recorder.h"
+#include "platform/host/host_signals.h"
 #include "platform/host/host_text.h"
 #include "platform/host/player_dir.h"
 
@@ -177,6 +178,7 @@ bool Fail(const std::string& line, int& status) {
 
 bool StartGameHost(int argc, char** argv, int& status) {
     status = 0;
+    IgnoreFileSizeSignal();
     Options o;
     std::string error;
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error, status);
