@@ -45,6 +45,8 @@ void MouseHostInside(bool inside);
 // close events while PlatformCloseInProgress() (the handler may pump and poll).
 [[noreturn]] void PlatformWindowClosed(int status);
 bool PlatformCloseInProgress();
+// The program's answer to BackendSetWorkAtStake's question (false when none was set).
+bool PlatformWorkAtStake();
 // The status PlatformWindowClosed was given, 0 when the program ends by itself.
 int PlatformCloseStatus();
 // Whether a mouse driver answers (set before the program starts; present by default).

@@ -202,3 +202,5 @@ void BackendPrintText(const std::string& utf8) {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+HostKind BackendHostKind() { return HostKind::Window; }
