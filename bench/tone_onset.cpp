@@ -8,7 +8,7 @@
 // Usage: bludiste_tone_onset [SILENCE_SECONDS] [TIMES]   (default 10 s, 3 times)
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 SDL_AudioCallback Inner = nullptr;
 std::atomic<bool> Armed{false};
-std::atomic<int64_t> HeardNs{0};      // when the armed tone's first sample left
+std::atomic<int64_t> HeardNs{0};   // when the armed tone's first sample left
 
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -47,7 +47,7 @@ void Watch(void* data, Uint8* stream, int length) {
 
 void SleepProgram(uint64_t us) { PlatformSleepUntilUs(PlatformNowUs() + us); }
 
-} // namespace
+}   // namespace
 
 // The backend opens its device through this: the same device, its callback watched.
 extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture, const SDL_AudioSpec* want,

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/mouse_driver.h"
-#include "platform/observe.h"
-#include "platform/present.h"
-#include "platform/vga.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/present.h"
+#include "platform/pc/vga.h"
 
 namespace {
 
@@ -116,26 +116,46 @@ TEST(Present, ReportsOnlyWhatChanged) {
         {"the rows below the screen", [] { WriteByte(40000, 0xFF, 9); }, 0, {0, 0, 0, 0}},
         {"a whole row", [] { FillBox(0, 7, 80, 1, 5); }, 640, {0, 7, 640, 1}},
         {"a status field", [] { FillBox(496, 12, 8, 14, 6); }, 80 * 14, {480, 12, 80, 14}},
-        {"two figures apart", [] { FillBox(40, 200, 4, 24, 2); FillBox(400, 210, 4, 24, 2); },
-         2 * 40 * 24, {40, 200, 400, 34}},
-        {"a colour no pixel shows", [] { DacSetRegister(200, 1, 2, 3); DacSetRegister(0, 9, 9, 9); }, 0,
+        {"two figures apart",
+         [] {
+             FillBox(40, 200, 4, 24, 2);
+             FillBox(400, 210, 4, 24, 2);
+         },
+         2 * 40 * 24,
+         {40, 200, 400, 34}},
+        {"a colour no pixel shows",
+         [] {
+             DacSetRegister(200, 1, 2, 3);
+             DacSetRegister(0, 9, 9, 9);
+         },
+         0,
          {0, 0, 0, 0}},
         {"a colour written as it was", [] { DacSetRegister(3, 8, 57, 4); }, 0, {0, 0, 0, 0}},
         {"a fade step", [] { DacSetRegister(3, 7, 50, 4); }, 640 * 480, {0, 0, 640, 480}},
-        {"the pointer shown", [] { MouseSetPosition(100, 100); MouseShow(); }, 40 * 16,
+        {"the pointer shown",
+         [] {
+             MouseSetPosition(100, 100);
+             MouseShow();
+         },
+         40 * 16,
          {80, 99, 40, 16}},
         // Only the groups whose pixels the pointer's shape covered or covers: a group it
         // passes with its transparent part shows what it showed.
-        {"the pointer moved across a group", [] { MouseSetPosition(120, 101); }, 40 * 16 + 40 * 16,
+        {"the pointer moved across a group",
+         [] { MouseSetPosition(120, 101); },
+         40 * 16 + 40 * 16,
          {80, 99, 80, 17}},
         {"the pointer hidden", [] { MouseHide(); }, 40 * 14, {80, 100, 80, 16}},
-        {"a box drawn over and back between two presents", [] {
+        {"a box drawn over and back between two presents",
+         [] {
              FillBox(200, 300, 2, 8, 4);
              PictureUpdate shown;
              PresentTakeChanges(shown);
              FillBox(200, 300, 2, 8, 1);
              FillBox(200, 300, 2, 8, 4);
-         }, 0, {0, 0, 0, 0}},
+         },
+         0,
+         {0, 0, 0, 0}},
         {"the text mode", [] { VgaSetMode(0x03); }, 640 * 480, {0, 0, 640, 480}},
         {"the text mode again", [] { TextScreenPut(0, 0, 'A', 7); }, 0, {0, 0, 0, 0}},
     };

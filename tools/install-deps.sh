@@ -13,7 +13,8 @@ for group in "$@"; do
                     desktop-file-utils appstream
                     sshfs openssh-server openssh-client   # the usage log on a real sshfs share of a local sshd
                     strace                                # bench/game_wakeups.sh counts system calls
-                    clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
+                    clang libclang-rt-14-dev              # clang: the fuzz targets (libFuzzer)
+                    clang-format git) ;;                  # tools/check-format.sh
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
     *) echo "usage: $0 [play|test|web|browser]..." >&2; exit 2 ;;

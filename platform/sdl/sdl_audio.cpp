@@ -23,12 +23,12 @@ uint64_t LatencyUs = 30000;      // set when the device is opened
 constexpr uint64_t SilenceBeforeCloseUs = 1000000;
 
 SDL_AudioDeviceID Device = 0;
-bool Allowed = false;            // between SdlAudioOpen and SdlAudioClose
-bool Muted = false;              // SdlAudioSetQuiet
-bool Unavailable = false;        // the host has no sound device: not asked again
-SpeakerStream Stream;            // touched only by the audio thread, and before it starts
-uint64_t OpenedForUs = 0;        // the start of the sound the device was opened for
-bool FromOpenedFor = false;      // the next block is the first since the open
+bool Allowed = false;         // between SdlAudioOpen and SdlAudioClose
+bool Muted = false;           // SdlAudioSetQuiet
+bool Unavailable = false;     // the host has no sound device: not asked again
+SpeakerStream Stream;         // touched only by the audio thread, and before it starts
+uint64_t OpenedForUs = 0;     // the start of the sound the device was opened for
+bool FromOpenedFor = false;   // the next block is the first since the open
 
 void Fill(void*, Uint8* stream, int length) {
     uint32_t count = uint32_t(length) / sizeof(int16_t);
@@ -100,7 +100,7 @@ void CloseDevice() {
     Device = 0;
 }
 
-} // namespace
+}   // namespace
 
 void SdlAudioOpen() { Allowed = true; }
 

@@ -3,12 +3,12 @@
 // and an idle program costs nothing, host events turned into key words and pointer moves,
 // and the host's time, path and identity.
 #include "platform/backend.h"
-#include "platform/game_host.h"
-#include "platform/host_text.h"
-#include "platform/host_typing.h"
+#include "platform/capture/recorder.h"
+#include "platform/capture/screenshot.h"
+#include "platform/host/game_host.h"
+#include "platform/host/host_text.h"
+#include "platform/host/host_typing.h"
 #include "platform/internal.h"
-#include "platform/recorder.h"
-#include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point StartTime = Clock::now();
 
 constexpr uint64_t FrameUs = 16683;       // present at most this often while waiting
-constexpr uint64_t QuietUs = 500000;       // after host input, waits stay a frame this long
-                                           // (past the mouse driver's 100 ms hand click)
+constexpr uint64_t QuietUs = 500000;      // after host input, waits stay a frame this long
+                                          // (past the mouse driver's 100 ms hand click)
 constexpr uint64_t Forever = UINT64_MAX;
 
 bool Started = false;
@@ -400,3 +400,6 @@ NetIdentity BackendNetworkIdentity() {
 void BackendFileSettled(const std::string&) {}
 
 HostKind BackendHostKind() { return HostKind::Window; }
+
+// The host's keyboard is always there.
+void BackendLineEditing(bool, int, int, int, bool) {}
