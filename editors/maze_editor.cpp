@@ -32,6 +32,9 @@ constexpr uint16_t ToolbarLeft = 296, ToolWidth = 56, ToolTop = 8;
 
 // The game's level and level number while the editor has the current ones.
 LevelRecord GameLevel;
+// The edited level as last loaded or saved here, and whether the editor has it now.
+LevelRecord Unchanged{};
+bool InEditor = false;
 uint8_t GameLevelNumber = 0;
 
 void DrawToolButton(uint8_t k, bool raised) {
@@ -74,6 +77,7 @@ bool RunTool(uint8_t k) {
         return false;
     case ToolLoad:
         if (LevelFileDialog(LoadForEditing)) {
+            Unchanged = CurrentLevelRecord;
             if (!figures) {
                 PointerOn(false);
                 for (uint16_t i = 0; i < TileCount; ++i) DrawPaletteContent(i);
@@ -84,7 +88,7 @@ bool RunTool(uint8_t k) {
         }
         return false;
     case ToolSave:
-        LevelFileDialog(SaveLevel);
+        if (LevelFileDialog(SaveLevel)) Unchanged = CurrentLevelRecord;
         return false;
     case ToolClear:
         if (figures) {
@@ -134,6 +138,7 @@ void Enter() {
     GameLevelNumber = GameState.CurrentLevel;
     GameState.CurrentLevel = GameState.EditorLevel;
     EditorVisit = MazeEditorVisit{};
+    InEditor = true;
 
     UseArrowPointer();
     DrawBoardFrame();
@@ -147,6 +152,7 @@ void Enter() {
 }
 
 void Leave() {
+    InEditor = false;
     EditorBuffer = CurrentLevelRecord;
     CurrentLevelRecord = GameLevel;
     GameState.EditorLevel = GameState.CurrentLevel;
@@ -156,6 +162,10 @@ void Leave() {
 }
 
 } // namespace
+
+bool MazeEditorHoldsChanges() {
+    return std::memcmp(InEditor ? &CurrentLevelRecord : &EditorBuffer, &Unchanged, sizeof Unchanged) != 0;
+}
 
 void MazeEditor() {
     Enter();

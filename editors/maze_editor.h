@@ -11,6 +11,9 @@ extern bool ShowGrid;                     // grid lines over the board while edi
 
 // The editor screen, entry 9 of the main menu.
 void MazeEditor();
+// The edited level differs from the one last loaded or saved in the editor (in the editor,
+// or kept for the next visit): closing the program would lose it.
+bool MazeEditorHoldsChanges();
 
 // With show, the grid lines over the last pixel column and row of every cell; without,
 // the board drawn again, which paints over them.

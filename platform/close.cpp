@@ -8,11 +8,16 @@
 
 namespace {
 void (*CloseHandler)() = nullptr;
+bool (*AtStake)() = nullptr;
 bool Closing = false;
 int CloseStatus = 0;
 } // namespace
 
 void BackendSetCloseHandler(void (*handler)()) { CloseHandler = handler; }
+
+void BackendSetWorkAtStake(bool (*atStake)()) { AtStake = atStake; }
+
+bool PlatformWorkAtStake() { return AtStake && AtStake(); }
 
 void PlatformWindowClosed(int status) {
     // Backends ignore closes while one runs; one that arrives anyway cannot return into

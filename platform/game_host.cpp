@@ -15,6 +15,7 @@
 
 #include "game_build.h"
 #include "host_texts.h"
+#include "platform/host_signals.h"
 #include "platform/host_text.h"
 #include "platform/player_dir.h"
 #include "platform/recorder.h"
@@ -177,6 +178,7 @@ bool Fail(const std::string& line, int& status) {
 
 bool StartGameHost(int argc, char** argv, int& status) {
     status = 0;
+    IgnoreFileSizeSignal();
     Options o;
     std::string error;
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error, status);

@@ -37,9 +37,22 @@ int32_t ParseNumber(const std::string& text) {
     return int32_t(value);
 }
 
+namespace {
+int TextEdits = 0;          // texts being typed (a dialog's editor may open another's)
+
+struct TypingText {
+    bool counted;
+    explicit TypingText(bool text) : counted(text) { TextEdits += counted; }
+    ~TypingText() { TextEdits -= counted; }
+};
+} // namespace
+
+bool TextBeingTyped() { return TextEdits > 0; }
+
 std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t maxLength,
                      int32_t minValue, int32_t maxValue, bool numeric, bool composition,
                      uint8_t& exitReason) {
+    TypingText typing(!numeric);
     std::string work = text;
     const std::string saved = text;
     size_t pos = 0;

@@ -316,3 +316,5 @@ NetIdentity BackendNetworkIdentity() {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+HostKind BackendHostKind() { return HostKind::Window; }
