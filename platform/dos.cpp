@@ -16,7 +16,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -31,6 +30,7 @@ constexpr uint16_t DosErrorReadFault = 100;
 constexpr int FirstHandle = 5;             // 0-4 are the standard devices under DOS
 constexpr int MaxHandles = 64;
 constexpr uint32_t SharingPauseUs = 5000;  // a conflicting open waits this long before failing
+constexpr long FuseSuperMagic = 0x65735546;  // the f_type of every FUSE file system
 
 // One file (st_dev, st_ino) this process has open. POSIX locks belong to the process and
 // vanish when ANY descriptor of the file is closed, so every descriptor of the file stays
@@ -621,7 +621,7 @@ bool DosLockReachesEveryStation(int handle) {
     if (!h) return false;
     struct statfs fs;
     LastError = 0;
-    return fstatfs(h->fd, &fs) == 0 && fs.f_type != FUSE_SUPER_MAGIC;
+    return fstatfs(h->fd, &fs) == 0 && long(fs.f_type) != FuseSuperMagic;
 }
 
 bool DosCommit(int handle) {
