@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/board_geometry.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
 #include "devices/delay.h"
@@ -13,15 +14,14 @@
 #include "display/palette.h"
 #include "editors/maze_visit.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "game/pursuers.h"
+#include "network/identity.h"
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
-uint8_t TileClipboard[TileBytes]{};
+TileBitmap TileClipboard{};
 bool ShowGrid = true;
 MazeEditorVisit EditorVisit{};
 
@@ -148,7 +148,7 @@ void Enter() {
     RedrawBoard(ShowGrid);
     DrawToolbar();
     DrawModeButton();
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
 }
 
 void Leave() {
@@ -157,7 +157,7 @@ void Leave() {
     CurrentLevelRecord = GameLevel;
     GameState.EditorLevel = GameState.CurrentLevel;
     GameState.CurrentLevel = GameLevelNumber;
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     UseFigurePointer();
 }
 
@@ -170,11 +170,11 @@ bool MazeEditorHoldsChanges() {
 void MazeEditor() {
     Enter();
     if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         Leave();
         return;
     }
-    if (!MousePresent) MessageBox(DlgNoMouseInEditor, 1);
+    if (!MousePresent) MessageBox(DlgNoMouseInEditor, Notice);
 
     uint16_t x = 0, y = 0, buttons = 0;
     bool done = false;

@@ -6,7 +6,7 @@
 #include "records/level_set.h"
 
 extern LevelRecord EditorBuffer;          // the edited level, kept between visits
-extern uint8_t TileClipboard[TileBytes];  // a copied tile picture (drawn by cell code 65535)
+extern TileBitmap TileClipboard;          // a copied tile picture (palette box 7)
 extern bool ShowGrid;                     // grid lines over the board while editing
 
 // The editor screen, entry 9 of the main menu.

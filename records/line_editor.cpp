@@ -68,9 +68,10 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         WaitRetrace();
         SetPointerVisible(false);
         ClearField(x, y, maxLength);
-        DrawText(x, y, work, TextColours, 0, false);
+        DrawString(x, y, work, TextColours, 0, false);
         if ((blink & 0x10) == 0)
-            DrawText(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0, false);
+            DrawString(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0,
+                       false);
         SetPointerVisible(true);
         Delay(1);
         ++blink;
@@ -126,9 +127,9 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         work = std::to_string(value);
         std::string shown = work;
         if (shown.size() < maxLength) shown.insert(0, maxLength - shown.size(), ' ');
-        DrawText(x, y, shown, TextColours, 0, false);
+        DrawString(x, y, shown, TextColours, 0, false);
     } else {
-        DrawText(x, y, work, TextColours, 0, false);
+        DrawString(x, y, work, TextColours, 0, false);
     }
     SetPointerVisible(true);
     return work;

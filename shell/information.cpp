@@ -28,9 +28,9 @@ void ShowInformation() {
         DrawMessage(0, NoteRows[i], message, 0x07, 0, true);
     }
     DrawMessage(0, 460, page ? MsgInfoPageHint : MsgInfoHint, 0x0E, 1, true);
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     while (ReadKey(false) == 0) {
     }
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     SetPointerVisible(true);
 }

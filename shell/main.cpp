@@ -3,7 +3,7 @@
 // notice the program chose.
 #include "base/program_values.h"
 #include "platform/backend.h"
-#include "platform/game_host.h"
+#include "platform/host/game_host.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {

@@ -195,10 +195,10 @@ TEST_F(Sshfs, AHalfWrittenSizeSeenThroughOneMountCutsNoRecord) {
     const size_t R = UsageLogRecordSize;
     ProgramDir = server;
     UserName = "stanice01";
-    for (int i = 0; i < 59; ++i) LogEvent(1);     // the next record crosses the first 4 KiB
+    for (int i = 0; i < 59; ++i) LogEvent(ProgramStart);     // the next record crosses the first 4 KiB
     ProgramDir = MakeScratchDir();
     UserName = "stanice02";
-    LogEvent(2);
+    LogEvent(ProgramEnd);
     const std::string other = ReadFileBytes(ProgramDir + "PROVOZ.LOG");
     ASSERT_EQ(other.size(), R);
 
@@ -207,7 +207,7 @@ TEST_F(Sshfs, AHalfWrittenSizeSeenThroughOneMountCutsNoRecord) {
     AppendBytes(log, other.substr(25));
     ProgramDir = mounts[0] + "/";
     UserName = "stanice03";
-    LogEvent(1);
+    LogEvent(ProgramStart);
     OnNetworkDrive = false;
 
     LogTally tally = ReadLogTally(log);

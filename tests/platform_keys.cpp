@@ -2,7 +2,7 @@
 // and the scan codes that characters take.
 #include <gtest/gtest.h>
 
-#include "platform/host_keys.h"
+#include "platform/host/host_keys.h"
 
 namespace {
 

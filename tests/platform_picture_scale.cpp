@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/picture_scale.h"
+#include "platform/host/picture_scale.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/host_typing.h"
+#include "platform/host/host_typing.h"
+#include "platform/pc/bios_keyboard.h"
 #include "records/line_editor.h"
 #include "tests/widgets_support.h"
 

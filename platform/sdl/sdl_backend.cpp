@@ -3,11 +3,11 @@
 // and an idle program costs nothing, host events turned into key words and pointer moves,
 // and the host's time, path and identity.
 #include "platform/backend.h"
-#include "platform/game_host.h"
-#include "platform/host_text.h"
-#include "platform/host_typing.h"
+#include "platform/capture/screenshot.h"
+#include "platform/host/game_host.h"
+#include "platform/host/host_text.h"
+#include "platform/host/host_typing.h"
 #include "platform/internal.h"
-#include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <atomic>

@@ -1,12 +1,12 @@
 // The window of the SDL backend: opened with graphics mode, hidden in text mode; the
 // 640 x 480 picture scaled by whole factors with black bars, or filling it; the pointer
 // mapped back.
-#include "platform/sdl/sdl_host.h"
-#include "platform/observe.h"
-#include "platform/internal.h"
-#include "platform/present.h"
-#include "platform/host_text.h"
 #include "host_texts.h"
+#include "platform/host/host_text.h"
+#include "platform/internal.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/present.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
 #include <cstdlib>

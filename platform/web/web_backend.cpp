@@ -2,8 +2,8 @@
 // waiting that yield to the browser, page events turned into key words and pointer moves,
 // and the page's time, text and files.
 #include "platform/backend.h"
-#include "platform/host_typing.h"
-#include "platform/host_terminal.h"
+#include "platform/host/host_terminal.h"
+#include "platform/host/host_typing.h"
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
 

@@ -1,7 +1,7 @@
 // The picture for the page's canvas: kept up to date from what changed since the last
 // frame (only those parts of display memory are converted), as RGBA bytes the canvas
 // takes as they stand, with the rectangles that changed.
-#include "platform/present.h"
+#include "platform/pc/present.h"
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
