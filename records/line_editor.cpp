@@ -6,6 +6,7 @@
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
+#include "platform/pc/bios_keyboard.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     uint8_t blink = 0;
     bool done = false;
     exitReason = ExitCancelled;
+    KeyboardLineEditing(true, x, y, 8 * maxLength, numeric);
 
     while (!done) {
         uint16_t key = ReadKey(composition);
@@ -116,6 +118,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         }
     }
 
+    KeyboardLineEditing(false, x, y, 8 * maxLength, numeric);
     SetPointerVisible(false);
     ClearField(x, y, maxLength);
     if (numeric) {
