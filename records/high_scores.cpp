@@ -20,6 +20,7 @@
 #include "base/program_values.h"
 #include "base/random.h"
 #include "base/strings.h"
+#include "base/close_keep.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
@@ -47,6 +48,27 @@ struct Walker {
     int16_t x, y;
     uint8_t dir;   // 0 left, 1 right, 2 up, 3 down
 };
+
+// The game's row under the name; false when it could not be stored.
+bool StoreNamedRow(const std::string& name) {
+    HighScoreEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    SetFieldText(entry.Name, ScoreNameLength, name);
+    entry.Score = GameState.Score;
+    SetFieldText(entry.User, ScoreUserLength, UserName);
+    entry.LevelReached = GameState.CurrentLevel;
+    entry.Difficulty = GameState.Difficulty;
+    return StoreHighScore(entry);
+}
+
+// A window closed while the name is typed: the row goes in with the name as far as it
+// is typed, as Enter would put it (so not without a name); nobody is left to be told of
+// a failure.
+void KeepTypedRow() {
+    std::string name = LineBeingEdited();
+    if (name.size() > ScoreNameLength) name.resize(ScoreNameLength);
+    if (!name.empty()) StoreNamedRow(name);
+}
 
 } // namespace
 
@@ -112,6 +134,7 @@ void EnterHighScore() {
     SetPointerVisible(true);
 
     bool accept = false;
+    SetCloseKeeper(KeepTypedRow);
     for (;;) {
         uint8_t reason = 0;
         name = EditLine(246, 258, name, ScoreNameLength, 0, 0, false, true, reason);
@@ -126,18 +149,13 @@ void EnterHighScore() {
         }
     }
 
+    SetCloseKeeper(nullptr);
+
     if (accept) {
         DrawGlyphButton(368, 290, GlyphTick, 11, 0xEC, false, true);
-        HighScoreEntry entry;
-        std::memset(&entry, 0, sizeof entry);
-        SetFieldText(entry.Name, ScoreNameLength, name);
-        entry.Score = GameState.Score;
-        SetFieldText(entry.User, ScoreUserLength, UserName);
-        entry.LevelReached = GameState.CurrentLevel;
-        entry.Difficulty = GameState.Difficulty;
         // A row that could not be stored (a read-only or full set) is not passed over
         // in silence.
-        if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, 1);
+        if (!StoreNamedRow(name)) MessageBox(DlgScoreNotStored, 1);
     } else {
         DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
     }

@@ -18,7 +18,12 @@ void ClearField(uint16_t x, uint16_t y, uint8_t maxLength) {
     FillRect(uint16_t(x - 2), y, uint16_t(x + 8 * maxLength + 2), uint16_t(y + 14), FieldColour);
 }
 
+// The working copy of the edit that runs, if one does.
+const std::string* EditedWork = nullptr;
+
 } // namespace
+
+std::string LineBeingEdited() { return EditedWork ? *EditedWork : std::string(); }
 
 int32_t ParseNumber(const std::string& text) {
     size_t i = 0;
@@ -46,6 +51,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     uint8_t blink = 0;
     bool done = false;
     exitReason = ExitCancelled;
+    EditedWork = &work;
 
     while (!done) {
         uint16_t key = ReadKey(composition);
@@ -102,6 +108,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         }
     }
 
+    EditedWork = nullptr;
     SetPointerVisible(false);
     ClearField(x, y, maxLength);
     if (numeric) {

@@ -19,6 +19,7 @@
 #include "platform/dos.h"
 #include "base/texts.h"
 #include "base/settings.h"
+#include "base/close_keep.h"
 
 uint8_t MenuSelection = 1;
 
@@ -100,6 +101,7 @@ void End() {
 }
 
 void EndOnWindowClose() {
+    RunCloseKeeper();
     FinishRun();
     End();
 }
