@@ -9,6 +9,7 @@
 #include "display/palette.h"
 #include "display/pictures.h"
 #include "display/planar.h"
+#include "editors/editor_keep.h"
 #include "editors/maze_editor.h"
 #include "game/game_state.h"
 #include "network/identity.h"
@@ -130,6 +131,7 @@ void RunProgram() {
     MousePresent = InitMouse();
     TitleScreens();
     SetInitialValues();
+    ReadKeptEditorLevel();
     MainMenu();
     ExitSequence();
     End();

@@ -1,12 +1,13 @@
 // A window closed where something is not saved yet: the name typed for the table goes
-// in with the score, as Enter would put it.
+// in with the score, as Enter would put it; the maze editor's level, however the run
+// ends, is there again at the next start.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/strings.h"
-#include "tests/game_support.h"
+#include "tests/editors_support.h"
 
 TEST(CloseKeeps, TheNameTypedSoFarGoesIntoTheTable) {
     // An empty table puts the row first; a name kept is stored with the game's score.
@@ -22,5 +23,26 @@ TEST(CloseKeeps, TheNameTypedSoFarGoesIntoTheTable) {
         LevelSetHeader header = ReadHeader(dir + "BLUDISTE.BLD");
         EXPECT_EQ(FieldText(header.Scores[0].Name, 31), c.stored ? "Jan" : "Row 1") << c.what;
         EXPECT_EQ(header.Scores[0].Score, c.stored ? 10 : 0) << c.what;
+    }
+}
+
+TEST(CloseKeeps, TheEditedLevelIsThereAtTheNextStart) {
+    // Tile 1 painted yellow, every floor cell made a dot; then the run ends one way or
+    // another, and the next start's editor shows the level.
+    struct Case { const char* what; const char* end; } cases[] = {
+        {"the window closed in the editor", "quit\n"},
+        {"Konec, then the window closed in the menu", "key k\nwait 2500\nquit\n"},
+    };
+    for (const Case& c : cases) {
+        std::string dir = MakeGameDirCopy();
+        RunResult run = RunScript(dir, ToEditor + PaintTile(1, TileColours[1]) + "key v\nwait 300\n" + c.end);
+        ASSERT_EQ(run.status, 3) << c.what << run.log;
+        ASSERT_EQ(ReadFileBytes(dir + "EDITOR.ROZ").size(), 2516u + 1 + 288) << c.what;
+        RunResult next = RunScript(dir, ToEditor + "shot kept\n");
+        ASSERT_EQ(next.status, 3) << c.what << next.log;
+        Shot kept = ReadShotIndices(next, "kept");
+        int dots = 0;
+        for (int cell = 0; cell < 468; ++cell) dots += CellCode(kept, cell % 26, cell / 26) == 1;
+        EXPECT_EQ(dots, 468) << c.what;
     }
 }

@@ -179,7 +179,8 @@ const Width Widths[] = {
     {126, 127, 8, "a log heading"}, {128, 128, 28, "a log heading"}, {129, 129, 11, "a log heading"},
     // data: file names and record fields
     {70, 70, 12, "a file name"}, {71, 71, 4, "a file-name suffix after 8 digits"},
-    {74, 79, 12, "a file name"}, {21, 21, 51, "the level-set signature"},
+    {74, 79, 12, "a file name"}, {155, 155, 12, "a file name"},
+    {156, 156, 4, "a file-name suffix after 8 digits"}, {21, 21, 51, "the level-set signature"},
     {48, 49, 60, "a level-set title"}, {40, 40, 47, "a user name"}, {80, 89, 31, "a high-score name"},
 };
 
