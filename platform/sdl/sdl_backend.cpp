@@ -77,6 +77,11 @@ bool MayMakeText(const SDL_Keysym& k) {
 }
 
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
+    if (k.keysym.scancode == SDL_SCANCODE_PAUSE) {
+        if (!k.repeat) SdlPauseKeyPressed();
+        HostKeyTaken();
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
         if (!k.repeat) ScreenshotKeyPressed();
         HostKeyTaken();
@@ -96,7 +101,24 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
     HostKeyPressed(int(k.keysym.scancode), KeyState(k.keysym.mod), letter, MayMakeText(k.keysym));
 }
 
+// Paused, the emulated PC is given no input: only the window's own keys act.
+bool HeldByPause(const SDL_Event& e) {
+    if (!SdlHostPaused()) return false;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        return e.key.keysym.scancode != SDL_SCANCODE_PAUSE && e.key.keysym.scancode != SDL_SCANCODE_F12 &&
+               !(e.key.keysym.mod & KMOD_ALT);
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void HandleEvent(const SDL_Event& e) {
+    if (HeldByPause(e)) return;
     if (e.type != SDL_TEXTINPUT) HostTypingSettled();
     switch (e.type) {
     case SDL_QUIT:
@@ -204,6 +226,24 @@ void SleepWhileAsleep() {
     Quiet = false;
 }
 
+// Paused by the host (the Pause key, the focus lost), the emulated PC stands still as
+// when minimised, with the title saying so and the picture dimmed, until the pause ends
+// or the window is closed.
+void SleepWhilePaused() {
+    StopClock();
+    SdlAudioClose();
+    SdlShowPause(true);
+    while (SdlHostPaused()) {
+        WaitOnHost(AsleepWaitUs);
+        PumpEvents();
+        if (!SdlWindowAsleep()) SdlPresent(false);   // exposed again: drawn again, dimmed
+    }
+    SdlShowPause(false);
+    RestartClock();
+    SdlAudioOpen();
+    Quiet = false;
+}
+
 // Without the keyboard the game runs on, its timing being its own, but the speaker is quiet.
 void FollowFocus() {
     bool quiet = SdlWindowUnfocused();
@@ -236,6 +276,7 @@ void BackendPump() {
     if (PlatformCloseInProgress()) return;
     PumpEvents();
     if (SdlWindowAsleep()) SleepWhileAsleep();
+    if (SdlHostPaused()) SleepWhilePaused();
     FollowFocus();
     PresentIfDue();
 }

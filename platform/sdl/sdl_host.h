@@ -19,6 +19,7 @@ void SdlCloseWindow();
 // The window (null before it opens); whether the program shows it while the host has it
 // minimised or hidden; whether it is shown without the keyboard.
 SDL_Window* SdlWindow();
+bool SdlWindowShown();
 bool SdlWindowAsleep();
 bool SdlWindowUnfocused();
 
@@ -26,6 +27,8 @@ bool SdlWindowUnfocused();
 // events the backend sleeps on (-1 when it cannot be waited on directly).
 bool SdlOpenGlOnACard();
 int SdlConnectionFd(SDL_Window* window);
+// The window's title, the legacy one (WM_NAME) too, right whatever the locale.
+void SdlSetWindowTitle(SDL_Window* window, const char* utf8);
 
 // The picture into the window (sdl_present.cpp): through the renderer's texture, or
 // without a renderer into the window's surface. False when there is nothing to draw with.
@@ -39,8 +42,19 @@ void SdlPresentShowAll();
 void SdlToggleFill();
 // A window point (as mouse events give it) to the picture pixel under it, clamped.
 void SdlWindowToPicture(int wx, int wy, int& x, int& y);
+// Paused, the picture is shown dimmed (by the host: display memory keeps it as it is).
+void SdlPresentSetDimmed(bool dimmed);
 // Gives the window the game's own icon.
 void SdlSetWindowIcon(SDL_Window* window);
+
+// The host's pause (sdl_pause.cpp): the Pause key flips it; the window's focus lost holds
+// it until the focus comes back, where the host settings leave that on (the default).
+void SdlPauseKeyPressed();
+void SdlPauseFocusChanged(bool lost);
+void SdlPauseOnFocusLoss(bool on);
+bool SdlHostPaused();
+// The title and the dimmed picture follow paused.
+void SdlShowPause(bool paused);
 
 void SdlAudioOpen();
 void SdlAudioClose();

@@ -51,13 +51,14 @@ void OpenWindow() {
     // of a core at 60 frames a second, and its threads and memory stay once it is opened;
     // plain copies to the window cost a tenth. So OpenGL is used only on a card.
     bool card = SdlOpenGlOnACard();
-    Window = SDL_CreateWindow("Bludiště", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    Window = SDL_CreateWindow(HostWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               PictureWidth * factor, PictureHeight * factor,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
         HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
+    SdlSetWindowTitle(Window, HostWindowTitle);
     SdlSetWindowIcon(Window);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (card) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
@@ -117,6 +118,8 @@ void SdlMarkPictureChanged() { Changed = true; }
 
 SDL_Window* SdlWindow() { return Window; }
 
+bool SdlWindowShown() { return Shown; }
+
 bool SdlWindowAsleep() {
     return Window && Shown && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
@@ -127,6 +130,12 @@ bool SdlWindowUnfocused() {
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SdlPauseFocusChanged(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SdlPauseFocusChanged(false);
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:

@@ -3,6 +3,7 @@
 // before any renderer is made, so that an OpenGL emulated on the processor is never
 // opened (its threads and memory would stay to the end).
 #include "platform/sdl/sdl_host.h"
+#include "platform/compound_text.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -75,4 +76,35 @@ int SdlConnectionFd(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
     return ConnectionNumber(info.info.x11.display);
+}
+
+// SDL writes the legacy title in the process's locale (the C locale: Latin-1, so the
+// Czech letters come out wrong) and gives up the UTF-8 one where that conversion fails;
+// on X both are set here as they should be.
+void SdlSetWindowTitle(SDL_Window* window, const char* utf8) {
+    SDL_SetWindowTitle(window, utf8);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!lib) return;
+    auto intern = reinterpret_cast<decltype(&XInternAtom)>(dlsym(lib, "XInternAtom"));
+    auto change = reinterpret_cast<decltype(&XChangeProperty)>(dlsym(lib, "XChangeProperty"));
+    auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(lib, "XFlush"));
+    if (intern && change && flush) {
+        Display* d = info.info.x11.display;
+        Window w = info.info.x11.window;
+        const std::string text(utf8), legacy = Utf8ToCompoundText(text);
+        Atom utf8String = intern(d, "UTF8_STRING", False), compound = intern(d, "COMPOUND_TEXT", False);
+        auto set = [&](const char* name, Atom type, const std::string& value) {
+            change(d, w, intern(d, name, False), type, 8, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+        };
+        set("_NET_WM_NAME", utf8String, text);
+        set("_NET_WM_ICON_NAME", utf8String, text);
+        set("WM_NAME", compound, legacy);
+        set("WM_ICON_NAME", compound, legacy);
+        flush(d);
+    }
+    dlclose(lib);
 }
