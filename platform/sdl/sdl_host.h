@@ -40,6 +40,8 @@ bool SdlPresentChanges();
 void SdlPresentShowAll();
 // Whole factors (the default) or filling the window with the right aspect.
 void SdlToggleFill();
+bool SdlFillMode();
+void SdlSetFill(bool fill);
 // A window point (as mouse events give it) to the picture pixel under it, clamped.
 void SdlWindowToPicture(int wx, int wy, int& x, int& y);
 // Paused, the picture is shown dimmed (by the host: display memory keeps it as it is).

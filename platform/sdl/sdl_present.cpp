@@ -180,8 +180,12 @@ void SdlPresentSetDimmed(bool dimmed) {
     Fresh = true;
 }
 
-void SdlToggleFill() {
-    Fill = !Fill;
+void SdlToggleFill() { SdlSetFill(!Fill); }
+
+bool SdlFillMode() { return Fill; }
+
+void SdlSetFill(bool fill) {
+    Fill = fill;
     Fresh = true;
     SdlMarkPictureChanged();
 }

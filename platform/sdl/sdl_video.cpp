@@ -5,6 +5,7 @@
 #include "platform/observe.h"
 #include "platform/internal.h"
 #include "platform/present.h"
+#include "platform/picture_scale.h"
 #include "platform/host_text.h"
 #include "host_texts.h"
 
@@ -24,6 +25,7 @@ bool Changed = true;
 uint64_t LastPresentUs = 0;
 uint16_t Buttons = 0;
 int WindowedWidth = 0, WindowedHeight = 0;
+bool WindowedFill = false;       // the window's scaling mode, back when full screen ends
 
 // Whether the renderer just made draws through an OpenGL that the processor emulates.
 bool IsSoftwareOpenGl() {
@@ -170,9 +172,17 @@ void SdlToggleFullScreen() {
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!full) {
         SDL_GetWindowSize(Window, &WindowedWidth, &WindowedHeight);
+        WindowedFill = SdlFillMode();
+        // A screen that whole factors would leave largely empty is filled (Alt+F goes back).
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(Window);
+        if (!WindowedFill && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+            FullScreenFills(mode.w, mode.h))
+            SdlSetFill(true);
         SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(Window, 0);
+        SdlSetFill(WindowedFill);
         if (WindowedWidth > 0) SDL_SetWindowSize(Window, WindowedWidth, WindowedHeight);
     }
     Changed = true;
