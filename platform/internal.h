@@ -77,6 +77,11 @@ struct SpeakerStream {
 // A block of count samples, asked for at nowUs (our clock) and heard latencyUs later.
 void SpeakerStreamFill(SpeakerStream& stream, int16_t* out, uint32_t count, uint64_t nowUs,
                        uint64_t latencyUs);
+// The player's volume after the rendering: a gain of 256 is the speaker's own level.
+// VolumeGain: the gain of a volume in per cent (0 to 100, clamped; the amplitude follows
+// it). ApplyGain scales count samples in place.
+int VolumeGain(int percent);
+void ApplyGain(int16_t* samples, uint32_t count, int gain);
 // For a backend that renders as it plays, in ever later windows: changes more than a
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();

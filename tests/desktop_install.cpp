@@ -91,7 +91,7 @@ TEST(Install, TheInstalledGamePreparesThePlayersDirectoryAndKeepsHisScores) {
     const std::string home = MakeScratchDir(), work = MakeScratchDir();
     const std::string player = home + ".local/share/bludiste";
     auto play = [&](const std::string& out) {
-        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME HOME='" + home + "' '" + BLUDISTE_SOURCE_DIR +
+        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home + "' '" + BLUDISTE_SOURCE_DIR +
                      "/tests/xvfb_play.sh' '" + game + "' '" + work + out + "'");
     };
     int first = play("first");

@@ -26,7 +26,6 @@ XVFB_WM=1
 . "$(dirname "$0")/xvfb_session.sh"
 [ -n "$wm_pid" ] || skip "no window manager"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export XDG_CONFIG_HOME="$work/config"
 
 # picture: the box of the screen that is not black along its middle row and column, as
 # "W H X Y".

@@ -20,7 +20,6 @@ XVFB_WM=1
 . "$(dirname "$0")/xvfb_session.sh"
 [ -n "$wm_pid" ] || skip "no window manager"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export XDG_CONFIG_HOME="$work/config"
 
 # shot: the game's own screenshot (F12); echoes its file name.
 shot() {
@@ -109,6 +108,23 @@ held "the focus lost" other_window back_to_game
 kill -TERM "$game_pid"
 wait "$game_pid"
 game_pid=""
+
+# Turned off in the settings file, the focus lost holds nothing.
+settings="$XDG_CONFIG_HOME/bludiste/window.conf"
+sed -i 's/^pause_on_focus_loss = yes$/pause_on_focus_loss = no/' "$settings"
+grep -qx 'pause_on_focus_loss = no' "$settings" || fail "no pause_on_focus_loss line in $(cat "$settings")"
+into_play
+other_window
+sleep 0.5
+first="$(shot)"
+case "$(title)" in *pozastaveno*) fail "pause on focus loss off: the title says paused" ;; esac
+sleep 2
+cmp -s "$first" "$(shot)" && fail "pause on focus loss off: the game stood still without the focus"
+back_to_game
+kill -TERM "$game_pid"
+wait "$game_pid"
+game_pid=""
+echo "xvfb_pause: pause on focus loss off: the game runs on without the focus"
 
 echo "xvfb_pause: ok"
 exit 0

@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/internal.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,10 +18,13 @@ uint64_t LatencyUs = 30000;      // set when the device is opened
 
 SDL_AudioDeviceID Device = 0;
 SpeakerStream Stream;            // touched only by the audio thread
+std::atomic<int> Gain{256};      // the volume, 256 the speaker's own level; 0 muted
 
 void Fill(void*, Uint8* stream, int length) {
-    SpeakerStreamFill(Stream, reinterpret_cast<int16_t*>(stream), uint32_t(length) / sizeof(int16_t),
-                      BackendNowUs(), LatencyUs);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    uint32_t count = uint32_t(length) / sizeof(int16_t);
+    SpeakerStreamFill(Stream, samples, count, BackendNowUs(), LatencyUs);
+    ApplyGain(samples, count, Gain.load());
 }
 
 // The host's sound libraries report every device they fail to find on stderr, which is
@@ -79,3 +83,5 @@ void SdlAudioClose() {
     if (Device != 0) SDL_CloseAudioDevice(Device);
     Device = 0;
 }
+
+void SdlAudioSetVolume(int percent, bool mute) { Gain = mute ? 0 : VolumeGain(percent); }

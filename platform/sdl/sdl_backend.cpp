@@ -76,6 +76,24 @@ bool MayMakeText(const SDL_Keysym& k) {
     return !(k.sym & SDLK_SCANCODE_MASK) && k.sym >= 0x20 && k.sym != 0x7F;
 }
 
+// The window's own mute key (no screen of the program uses it).
+constexpr SDL_Scancode MuteKey = SDL_SCANCODE_F10;
+
+void ToggleMute() {
+    HostSettings& s = SdlSettings();
+    s.mute = !s.mute;
+    SdlAudioSetVolume(s.volume, s.mute);
+    SdlSaveSettings();
+}
+
+// The window's scaling mode is remembered; full screen's own (chosen by the screen) not.
+void ToggleFill() {
+    SdlToggleFill();
+    if (SdlFullScreen()) return;
+    SdlSettings().fill = SdlFillMode();
+    SdlSaveSettings();
+}
+
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
     if (k.keysym.scancode == SDL_SCANCODE_PAUSE) {
         if (!k.repeat) SdlPauseKeyPressed();
@@ -93,7 +111,12 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
     }
     // Alt+F: whole-factor scaling or filling the window (the window's key, not the PC's).
     if ((k.keysym.mod & KMOD_ALT) && k.keysym.scancode == SDL_SCANCODE_F) {
-        if (!k.repeat) SdlToggleFill();
+        if (!k.repeat) ToggleFill();
+        HostKeyTaken();
+        return;
+    }
+    if (k.keysym.scancode == MuteKey) {
+        if (!k.repeat) ToggleMute();
         HostKeyTaken();
         return;
     }
@@ -107,7 +130,7 @@ bool HeldByPause(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
         return e.key.keysym.scancode != SDL_SCANCODE_PAUSE && e.key.keysym.scancode != SDL_SCANCODE_F12 &&
-               !(e.key.keysym.mod & KMOD_ALT);
+               e.key.keysym.scancode != MuteKey && !(e.key.keysym.mod & KMOD_ALT);
     case SDL_TEXTINPUT:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -268,6 +291,7 @@ void BackendStart() {
         HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
     SDL_StartTextInput();
+    SdlLoadSettings();
     SdlAudioOpen();
 }
 
@@ -285,6 +309,8 @@ void BackendStop() {
     if (!Started || Stopped) return;
     Stopped = true;
     SdlAudioClose();
+    SdlNoteWindowPlace();
+    SdlSaveSettings();
     // A window the host is closing is not touched again: the window system disposes of it
     // with the program's connection when the program ends.
     if (!PlatformCloseInProgress()) {

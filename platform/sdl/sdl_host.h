@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "platform/host_settings.h"
+
 // Opens, shows or hides the window as the emulated display's mode asks.
 void SdlFollowDisplayMode();
 // Presents the picture when it changed (or always when forced); true when presented.
@@ -15,6 +17,7 @@ void SdlMarkPictureChanged();
 void SdlHandleWindowEvent(const SDL_Event& event);
 void SdlHandleMouseEvent(const SDL_Event& event);
 void SdlToggleFullScreen();
+bool SdlFullScreen();
 void SdlCloseWindow();
 // The window (null before it opens); whether the program shows it while the host has it
 // minimised or hidden; whether it is shown without the keyboard.
@@ -58,11 +61,21 @@ bool SdlHostPaused();
 // The title and the dimmed picture follow paused.
 void SdlShowPause(bool paused);
 
+// The window's settings file (sdl_settings.cpp): read and put in force at the start; the
+// values in force, which the window changes; written when they differ from the file.
+void SdlLoadSettings();
+HostSettings& SdlSettings();
+void SdlSaveSettings();
+// The window's size and place as they are now, kept for the file (not in full screen).
+void SdlNoteWindowPlace();
+
 void SdlAudioOpen();
 void SdlAudioClose();
 // Quiet: the device plays silence and renders nothing; sounding again, it takes up the
 // clock where it is then.
 void SdlAudioSetQuiet(bool quiet);
+// The volume (0 to 100 per cent) and mute, applied to the speaker's rendered samples.
+void SdlAudioSetVolume(int percent, bool mute);
 
 // Writes the final text screen to the terminal.
 void SdlWriteTextScreen();

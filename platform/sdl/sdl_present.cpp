@@ -149,7 +149,7 @@ bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer) {
     Renderer = renderer;
     Fresh = true;
     Layout = ScaleLayout{};
-    if (const char* mode = std::getenv("BLUDISTE_SCALE")) Fill = std::strcmp(mode, "fill") == 0;
+    Fill = SdlSettings().fill;
     if (Renderer) {
         Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     PictureWidth, PictureHeight);

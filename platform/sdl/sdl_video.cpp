@@ -42,6 +42,23 @@ bool IsSoftwareOpenGl() {
     return false;
 }
 
+// The window's size and place from the settings file, where it lies well on a screen
+// of this desktop (at least 64 x 64 pixels of it; screens change).
+void PlaceAsLastTime(int& x, int& y, int& w, int& h) {
+    const HostSettings& s = SdlSettings();
+    if (!s.placeKnown) return;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, window{s.x, s.y, s.width, s.height}, common;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0 || !SDL_IntersectRect(&bounds, &window, &common)) continue;
+        if (common.w < 64 || common.h < 64) continue;
+        x = s.x;
+        y = s.y;
+        w = std::min(s.width, bounds.w);
+        h = std::min(s.height, bounds.h);
+        return;
+    }
+}
+
 void OpenWindow() {
     // The largest whole factor that fits the desktop comfortably, at most 2.
     int factor = 1;
@@ -53,8 +70,9 @@ void OpenWindow() {
     // of a core at 60 frames a second, and its threads and memory stay once it is opened;
     // plain copies to the window cost a tenth. So OpenGL is used only on a card.
     bool card = SdlOpenGlOnACard();
-    Window = SDL_CreateWindow(HostWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              PictureWidth * factor, PictureHeight * factor,
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = PictureWidth * factor, h = PictureHeight * factor;
+    PlaceAsLastTime(x, y, w, h);
+    Window = SDL_CreateWindow(HostWindowTitle, x, y, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                   (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
@@ -82,6 +100,7 @@ void OpenWindow() {
     MouseHostInside(false);          // until the host pointer enters the window
     Shown = true;
     Changed = true;
+    if (SdlSettings().fullScreen) SdlToggleFullScreen();
 }
 
 } // namespace
@@ -138,8 +157,15 @@ void SdlHandleWindowEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         SdlPauseFocusChanged(false);
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+        SdlNoteWindowPlace();
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SdlNoteWindowPlace();
+        SdlPresentShowAll();
+        Changed = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         SdlPresentShowAll();
@@ -167,6 +193,8 @@ void SdlHandleMouseEvent(const SDL_Event& e) {
     }
 }
 
+bool SdlFullScreen() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
 void SdlToggleFullScreen() {
     if (!Window || PlatformCloseInProgress()) return;
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -185,6 +213,8 @@ void SdlToggleFullScreen() {
         SdlSetFill(WindowedFill);
         if (WindowedWidth > 0) SDL_SetWindowSize(Window, WindowedWidth, WindowedHeight);
     }
+    SdlSettings().fullScreen = !full;
+    SdlSaveSettings();
     Changed = true;
 }
 
