@@ -158,6 +158,12 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         SdlHandleMouseEvent(e);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+        SdlPadHandleEvent(e);
+        break;
     case SDL_WINDOWEVENT:
         // The emulated pointer is drawn only while the host's is over the window.
         if (e.window.event == SDL_WINDOWEVENT_ENTER) MouseHostInside(true);
@@ -291,6 +297,8 @@ void BackendStart() {
         HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
     SDL_StartTextInput();
+    // Game controllers, plugged in now or later; none is no matter.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SdlLoadSettings();
     SdlAudioOpen();
 }

@@ -69,6 +69,9 @@ void SdlSaveSettings();
 // The window's size and place as they are now, kept for the file (not in full screen).
 void SdlNoteWindowPlace();
 
+// A game controller's event (sdl_pad.cpp): plugged in, out, a button, the stick.
+void SdlPadHandleEvent(const SDL_Event& event);
+
 void SdlAudioOpen();
 void SdlAudioClose();
 // Quiet: the device plays silence and renders nothing; sounding again, it takes up the
