@@ -12,14 +12,16 @@
 #include "display/palette.h"
 
 namespace {
-// The notes under the title, two or three lines to a subject.
-constexpr uint16_t NoteRows[] = {292, 308, 332, 348, 372, 388, 404};
+// The notes under the title, two to four lines to a subject.
+constexpr uint16_t NoteRows[] = {272, 288, 304, 320, 344, 360, 384, 400};
+constexpr uint16_t Notes[] = {MsgInfoWindowKeys, MsgInfoPauseMute, MsgInfoController, MsgInfoWindowClose,
+                              MsgInfoFilesWhere, MsgInfoFilesDefault, MsgInfoNamesLetters, MsgInfoNamesAccents};
+static_assert(std::size(Notes) == std::size(NoteRows));
 }
 
 void ShowInformation() {
     DrawMessage(0, 216, MsgInfoTitle, 0xB9, 3, true);
-    for (uint16_t i = 0; i < std::size(NoteRows); ++i)
-        DrawMessage(0, NoteRows[i], uint16_t(MsgInfoWindowKeys + i), 0x07, 0, true);
+    for (uint16_t i = 0; i < std::size(NoteRows); ++i) DrawMessage(0, NoteRows[i], Notes[i], 0x07, 0, true);
     DrawMessage(0, 460, MsgInfoHint, 0x0E, 1, true);
     FadePalette(1);
     while (ReadKey(false) == 0) {

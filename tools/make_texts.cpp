@@ -159,7 +159,7 @@ const Width Widths[] = {
     {94, 94, 25, "the level-complete banner (272 pixels)"},
     {95, 95, 27, "the single-level banner (288 pixels)"},
     {105, 105, 43, "a dialog title"}, {106, 106, 42, "a dialog text"},
-    {124, 125, 65, "a centred text"}, {146, 154, 71, "a centred text"},
+    {124, 125, 65, "a centred text"}, {146, 154, 71, "a centred text"}, {157, 157, 71, "a centred text"},
     // labels in front of their fields
     {22, 22, 22, "the preview's notice"}, {23, 23, 23, "the preview's notice"},
     {24, 24, 6, "a status-bar and dialog label"}, {25, 25, 7, "a dialog label"},
