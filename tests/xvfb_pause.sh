@@ -67,7 +67,7 @@ held() {
     $2
     sleep 0.5
     during="$(shot)"
-    case "$(title)" in *pozastaveno*) ;; *) fail "$what: the title does not say paused: $(title)" ;; esac
+    case "$(title)" in *pozastaveno*snimek-*uložen*) ;; *) fail "$what: the title does not say paused and shot: $(title)" ;; esac
     dim="$(brightness)"
     [ "$dim" -le $((lit * 6 / 10)) ] || fail "$what: the window is not dimmed ($lit before, $dim paused)"
     sleep 4

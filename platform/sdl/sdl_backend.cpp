@@ -101,7 +101,10 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
         return;
     }
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
-        if (!k.repeat) ScreenshotKeyPressed();
+        if (!k.repeat) {
+            std::string name = ScreenshotKeyPressed();
+            if (!name.empty()) SdlTitleNotice(FillText(HostScreenshotTitle, {{"file", name}}));
+        }
         HostKeyTaken();
         return;
     }
@@ -265,6 +268,7 @@ void SleepWhilePaused() {
     while (SdlHostPaused()) {
         WaitOnHost(AsleepWaitUs);
         PumpEvents();
+        SdlTitleFollow();
         if (!SdlWindowAsleep()) SdlPresent(false);   // exposed again: drawn again, dimmed
     }
     SdlShowPause(false);
@@ -310,6 +314,7 @@ void BackendPump() {
     if (SdlWindowAsleep()) SleepWhileAsleep();
     if (SdlHostPaused()) SleepWhilePaused();
     FollowFocus();
+    SdlTitleFollow();
     PresentIfDue();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 #include "platform/host_settings.h"
 
@@ -60,6 +61,9 @@ void SdlPauseOnFocusLoss(bool on);
 bool SdlHostPaused();
 // The title and the dimmed picture follow paused.
 void SdlShowPause(bool paused);
+// A short notice in the title for two seconds (SdlTitleFollow takes it back when due).
+void SdlTitleNotice(const std::string& text);
+void SdlTitleFollow();
 
 // The window's settings file (sdl_settings.cpp): read and put in force at the start; the
 // values in force, which the window changes; written when they differ from the file.

@@ -1,11 +1,15 @@
 // The host's pause: the Pause key (and a controller's Start) holds the emulated PC until
 // it is pressed again, and the window losing the keyboard holds it until the keyboard
 // comes back (unless the host settings turn that off). Paused, the title says so and the
-// picture is shown dimmed by the host; display memory is not touched.
+// picture is shown dimmed by the host; display memory is not touched. The title also
+// shows a short notice (a screenshot written) for two seconds.
 #include "platform/sdl/sdl_host.h"
 #include "platform/host_text.h"
 
 #include "host_texts.h"
+
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -13,8 +17,28 @@ bool ByKey = false;
 bool ByFocus = false;
 bool OnFocusLoss = true;
 bool Showing = false;      // the title and the dimmed picture say paused
+std::string Notice;        // shown in the title until NoticeUntil
+std::chrono::steady_clock::time_point NoticeUntil;
+
+void ShowTitle() {
+    if (!SdlWindow()) return;
+    const char* title = Showing ? (ByKey ? HostPausedTitle : HostFocusPausedTitle) : HostWindowTitle;
+    SdlSetWindowTitle(SdlWindow(), Notice.empty() ? title : (std::string(title) + " (" + Notice + ")").c_str());
+}
 
 } // namespace
+
+void SdlTitleNotice(const std::string& text) {
+    Notice = text;
+    NoticeUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    ShowTitle();
+}
+
+void SdlTitleFollow() {
+    if (Notice.empty() || std::chrono::steady_clock::now() < NoticeUntil) return;
+    Notice.clear();
+    ShowTitle();
+}
 
 void SdlPauseKeyPressed() { ByKey = !ByKey; }
 
@@ -30,7 +54,8 @@ bool SdlHostPaused() { return (ByKey || ByFocus) && SdlWindow() && SdlWindowShow
 void SdlShowPause(bool paused) {
     if (paused == Showing || !SdlWindow()) return;
     Showing = paused;
-    SdlSetWindowTitle(SdlWindow(), !paused ? HostWindowTitle : ByKey ? HostPausedTitle : HostFocusPausedTitle);
+    Notice.clear();
+    ShowTitle();
     SdlPresentSetDimmed(paused);
     SdlMarkPictureChanged();
     SdlPresent(true);
