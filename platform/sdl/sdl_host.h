@@ -31,6 +31,10 @@ bool SdlWindowUnfocused();
 // events the backend sleeps on (-1 when it cannot be waited on directly).
 bool SdlOpenGlOnACard();
 int SdlConnectionFd(SDL_Window* window);
+// Watches the window system for the window's end from outside (the connection killed,
+// the window destroyed by another program), which then ends the run as a close does.
+void SdlWatchWindowSystem(SDL_Window* window);
+[[noreturn]] void SdlWindowGone();
 // The window's title, the legacy one (WM_NAME) too, right whatever the locale.
 void SdlSetWindowTitle(SDL_Window* window, const char* utf8);
 

@@ -79,6 +79,7 @@ void OpenWindow() {
         HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
     SdlSetWindowTitle(Window, HostWindowTitle);
+    SdlWatchWindowSystem(Window);
     SdlSetWindowIcon(Window);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (card) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
@@ -138,6 +139,12 @@ bool SdlPictureWaiting() { return Changed && Window && Shown; }
 void SdlMarkPictureChanged() { Changed = true; }
 
 SDL_Window* SdlWindow() { return Window; }
+
+void SdlWindowGone() {
+    // Nothing of the window system may be touched again (the close's end leaves it alone),
+    // and the run ends now, even while a game is recorded: no later moment will come.
+    PlatformWindowClosed(0);
+}
 
 bool SdlWindowShown() { return Shown; }
 

@@ -108,3 +108,44 @@ void SdlSetWindowTitle(SDL_Window* window, const char* utf8) {
     }
     dlclose(lib);
 }
+
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler PreviousErrorHandler = nullptr;
+Window OurWindow = 0;
+
+// The connection to the window system is gone (the window killed from outside, the X
+// server ended): the run ends as a close does, with status 0. Xlib ends the process
+// after this handler in any case.
+int ConnectionLost(Display*) {
+    SdlWindowGone();
+    return 0;
+}
+
+// A request on our window after another program destroyed it: the window is gone.
+int RequestFailed(Display* display, XErrorEvent* error) {
+    if (OurWindow != 0 && error->resourceid == OurWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        SdlWindowGone();
+        return 0;
+    }
+    return PreviousErrorHandler ? PreviousErrorHandler(display, error) : 0;
+}
+
+} // namespace
+
+void SdlWatchWindowSystem(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!lib) return;
+    auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(lib, "XSetIOErrorHandler"));
+    auto setError = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
+    OurWindow = info.info.x11.window;
+    if (setIo) setIo(ConnectionLost);
+    if (setError) PreviousErrorHandler = setError(RequestFailed);
+    // The library stays loaded with SDL's use of it; the handlers live in this program.
+    dlclose(lib);
+}
