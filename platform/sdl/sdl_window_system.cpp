@@ -78,15 +78,24 @@ int SdlConnectionFd(SDL_Window* window) {
     return ConnectionNumber(info.info.x11.display);
 }
 
+namespace {
+
+// Xlib as SDL loaded it, where the window is on X (null elsewhere); info describes it.
+void* X11Library(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+} // namespace
+
 // SDL writes the legacy title in the process's locale (the C locale: Latin-1, so the
 // Czech letters come out wrong) and gives up the UTF-8 one where that conversion fails;
 // on X both are set here as they should be.
 void SdlSetWindowTitle(SDL_Window* window, const char* utf8) {
     SDL_SetWindowTitle(window, utf8);
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    void* lib = X11Library(window, info);
     if (!lib) return;
     auto intern = reinterpret_cast<decltype(&XInternAtom)>(dlsym(lib, "XInternAtom"));
     auto change = reinterpret_cast<decltype(&XChangeProperty)>(dlsym(lib, "XChangeProperty"));
@@ -137,9 +146,7 @@ int RequestFailed(Display* display, XErrorEvent* error) {
 
 void SdlWatchWindowSystem(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    void* lib = X11Library(window, info);
     if (!lib) return;
     auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(lib, "XSetIOErrorHandler"));
     auto setError = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
