@@ -82,8 +82,10 @@ TEST(Install, TheDesktopEntryIsValid) {
     std::string log = MakeScratchDir() + "log";
     EXPECT_EQ(Shell("desktop-file-validate '" + entry + "' >'" + log + "' 2>&1"), 0) << ReadFileBytes(log);
     std::string text = ReadFileBytes(entry);
-    for (const char* line : {"\nExec=bludiste\n", "\nIcon=bludiste\n", "\nCategories=Game;ArcadeGame;\n"})
-        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The game by its installed path: a prefix such as ~/.local is on no PATH.
+    const std::string exec = "\nExec=" + InstalledPrefix() + "games/bludiste\n";
+    for (const std::string& line : {exec, std::string("\nIcon=bludiste\n"), std::string("\nCategories=Game;ArcadeGame;\n")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
 TEST(Install, TheInstalledGamePreparesThePlayersDirectoryAndKeepsHisScores) {
