@@ -13,6 +13,10 @@ constexpr uint8_t CellWall = 4, CellOtherWall = 5, CellPlayerPassage = 6;
 
 constexpr int16_t DirLeft = 1, DirRight = 2, DirUp = 3, DirDown = 4;
 
+// A level keeps the bytes it was loaded with; the game plays a start direction outside 1
+// to 4 as left.
+constexpr int16_t PlayDirection(int16_t dir) { return dir >= DirLeft && dir <= DirDown ? dir : DirLeft; }
+
 // The status bar's number fields on the play screen (text row y = StatusTextY).
 constexpr uint16_t StatusTextY = 12;
 constexpr uint16_t StatusLevelX = 78, StatusDotsX = 181, StatusBestX = 315, StatusScoreX = 433;

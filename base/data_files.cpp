@@ -3,6 +3,7 @@
 
 #include "base/program_values.h"
 #include "platform/dos.h"
+#include "platform/timer.h"
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
@@ -16,13 +17,17 @@ namespace {
 // Names come from the texts, from files and from the user: none may lead out of the
 // program's directory. A file locked by another station fails with 162 until it is let
 // go; the platform pauses a little on each such failure, so the retry does not burn the
-// processor.
+// processor. A station that keeps the file (one that has crashed on a share, or a user
+// holding a lock on purpose) must not hold the others for ever: after SharingWaitMs the
+// open fails with 162 and the caller goes its way without the file.
 template <typename Open>
 int RetryingWhileShared(const std::string& name, Open open) {
     if (!IsPlainFileName(name)) return -1;
+    const uint32_t start = TimerMilliseconds();
     for (;;) {
         int handle = open(ProgramDir + name);
         if (handle >= 0 || DosLastError() != DosErrorSharing) return handle;
+        if (TimerMilliseconds() - start >= SharingWaitMs) return -1;
     }
 }
 
@@ -99,6 +104,13 @@ bool ReplaceInPlace(const std::string& name, const void* data, uint32_t length) 
 }
 
 } // namespace
+
+bool ReplaceOwnDataFile(const std::string& name, const void* data, uint32_t length) {
+    DosSetOwnFiles(true);
+    bool replaced = ReplaceDataFile(name, data, length);
+    DosSetOwnFiles(false);
+    return replaced;
+}
 
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length) {
     if (!IsPlainFileName(name)) return false;

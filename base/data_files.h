@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Opens ProgramDir + name with DOS access mode 0, 1 or 2, repeating the open while it
-// fails with error 162; a handle, or -1 (DosLastError() tells why).
+// How long an open waits for another station to let a file go (3 s: some 600 opens, the
+// platform pausing 5 ms after each refusal); then it fails with error 162.
+constexpr uint32_t SharingWaitMs = 3000;
+
+// Opens ProgramDir + name with DOS access mode 0, 1, 2 or DosModeAppend, repeating the
+// open while it fails with error 162, for SharingWaitMs at most; a handle, or -1
+// (DosLastError() tells why).
 int OpenRetrying(const std::string& name, uint8_t mode);
 // The same for a create (or truncate) of ProgramDir + name.
 int CreateRetrying(const std::string& name);
@@ -22,3 +27,6 @@ bool IsPlainFileName(const std::string& name);
 // up to 512 bytes whose directory refuses the new file is written over in place, in one
 // write. True only when all of it is in place; false never when it is.
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length);
+// The same for a file of one user alone (his saved games on a share): the new file is
+// writable by him only, whatever rights the old one had.
+bool ReplaceOwnDataFile(const std::string& name, const void* data, uint32_t length);

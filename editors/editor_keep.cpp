@@ -47,8 +47,7 @@ void ReadKeptEditorLevel() {
     bool whole = DosRead(handle, k.bytes, KeptSize) == int32_t(KeptSize) && DosRead(handle, &more, 1) == 0;
     DosClose(handle);
     if (!whole) return;   // not a file this program wrote: the editor starts empty
-    std::memcpy(&EditorBuffer, k.bytes, LevelRecordSize);
-    SanitiseLevel(EditorBuffer);
+    std::memcpy(&EditorBuffer, k.bytes, LevelRecordSize);   // as it was, byte for byte, as a load keeps a level
     GameState.EditorLevel = k.bytes[LevelRecordSize] == 0 ? 1 : k.bytes[LevelRecordSize];
     std::memcpy(TileClipboard, k.bytes + LevelRecordSize + 1, TileBytes);
     LastKept = EditorNow();

@@ -50,7 +50,7 @@ void TakeOff(StartPosition& start, uint16_t dropX, uint16_t dropY) {
 
 void DropFigure(uint16_t x, uint16_t y) {
     StartPosition* starts = CurrentLevelRecord.Starts;
-    const uint8_t p = EditorVisit.DragIndex;
+    const int16_t p = EditorVisit.DragIndex;
     for (int i = 0; i < 5; ++i)
         if (starts[i].X == int16_t(x) && starts[i].Y == int16_t(y)) TakeOff(starts[i], x, y);
     if (p < 4) {
@@ -65,14 +65,15 @@ void DropFigure(uint16_t x, uint16_t y) {
         }
         starts[free] = StartPosition{int16_t(x), int16_t(y), int16_t(p - 3)};
     }
-    DrawSprite(x, y, FigurePaletteFrame(p), SpriteSave, true, true);
+    const uint8_t frame = p >= 0 && p < 8 ? FigurePaletteFrame(uint8_t(p)) : EditorVisit.DragFrame;
+    DrawSprite(x, y, frame, SpriteSave, true, true);
 }
 
 } // namespace
 
 void PickUpFromPalette(uint8_t i, uint16_t buttons, uint16_t x, uint16_t y) {
     if (EditorVisit.FigureMode) {
-        EditorVisit.DragIndex = i;
+        EditorVisit.DragIndex = int16_t(i);
         EditorVisit.DragFrame = FigurePaletteFrame(i);
         StartDrag(x, y);
         return;
@@ -91,7 +92,7 @@ void PickUpFromBoard(uint16_t x, uint16_t y, uint16_t buttons) {
     y = std::min<uint16_t>(y, 456);
     const uint16_t cornerX = CornerX(x), cornerY = CornerY(y);
     if (!EditorVisit.FigureMode) {
-        EditorVisit.DragCode = CellAt(x, y);
+        EditorVisit.DragCode = StoredCellAt(x, y);
         if (buttons & 2) {
             // Moved, not copied: the cell is emptied at once, whatever the drop does.
             SetCell(x, y, CellFloor);
@@ -104,9 +105,10 @@ void PickUpFromBoard(uint16_t x, uint16_t y, uint16_t buttons) {
     StartPosition* starts = CurrentLevelRecord.Starts;
     for (int i = 0; i < 5; ++i) {
         if (starts[i].X != int16_t(cornerX) || starts[i].Y != int16_t(cornerY)) continue;
-        // A direction outside 1 to 4 (never stored by the editor) counts as left.
-        int16_t dir = starts[i].Direction >= DirLeft && starts[i].Direction <= DirDown ? starts[i].Direction : DirLeft;
-        EditorVisit.DragIndex = uint8_t(i == 0 ? dir - 1 : dir + 3);
+        // The stored direction as it is: a pursuer facing 0 is picked up as the player
+        // facing down, and a direction no palette box has is dropped as it was taken.
+        const int16_t dir = starts[i].Direction;
+        EditorVisit.DragIndex = int16_t(i == 0 ? dir - 1 : dir + 3);
         EditorVisit.DragFrame = FrameForDir(dir, i == 0);
         DrawCell(cornerX, cornerY, CellAt(cornerX, cornerY), false, false);
         if (ShowGrid) DrawGridLines(true);

@@ -20,6 +20,7 @@
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
 uint8_t TileClipboard[TileBytes]{};
@@ -172,7 +173,7 @@ void Leave() {
 
 void MazeEditor() {
     Enter();
-    if (OnNetworkDrive && !IsSupervisor) {
+    if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
         MessageBox(DlgSupervisorOnly, 1);
         Leave();
         return;

@@ -7,8 +7,10 @@
 struct MazeEditorVisit {
     bool FigureMode;        // the palette holds the eight figures; the starts are edited
     bool Dragging;          // an item follows the pointer (which is hidden meanwhile)
-    uint8_t DragCode;       // cell mode: the cell code 0 to 6 being dragged
-    uint8_t DragIndex;      // figure mode: the palette index 0 to 7 of the figure
+    uint8_t DragCode;       // cell mode: the cell's byte being dragged (0 to 6 but in a
+                            // level loaded with others)
+    int16_t DragIndex;      // figure mode: the palette index 0 to 7 of the figure (outside
+                            // for a start loaded with a direction no box has)
     uint8_t DragFrame;      // figure mode: its sprite frame
 };
 extern MazeEditorVisit EditorVisit;

@@ -42,6 +42,11 @@ const StatusField StatusFields[4] = {
 } // namespace
 
 uint8_t CellAt(uint16_t x, uint16_t y) {
+    uint8_t code = StoredCellAt(x, y);
+    return code < TileCount ? code : CellFloor;
+}
+
+uint8_t StoredCellAt(uint16_t x, uint16_t y) {
     return CurrentLevelRecord.Grid[CellIndex(x, y)];
 }
 
@@ -55,10 +60,9 @@ void DrawCell(uint16_t x, uint16_t y, uint16_t code, bool moving, bool synchroni
     std::memset(TileSprite, 0xFF, MaskBytes);
     if (code == 65535)
         std::memcpy(TileSprite + MaskBytes, TileClipboard, TileBytes);
-    else if (code < TileCount)
-        std::memcpy(TileSprite + MaskBytes, CurrentLevelRecord.Tiles[code], TileBytes);
     else
-        std::memset(TileSprite + MaskBytes, 0, TileBytes);  // no such tile: an empty floor
+        // A code no tile has is drawn as the floor, tile 0.
+        std::memcpy(TileSprite + MaskBytes, CurrentLevelRecord.Tiles[code < TileCount ? code : 0], TileBytes);
     DrawSprite(x, y, TileSpriteNumber, SpriteSave, moving, synchronised);
 }
 

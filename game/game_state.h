@@ -5,6 +5,9 @@
 
 #include "base/board_geometry.h"
 
+// The highest score: the status field has six digits, and the next point starts at 1.
+constexpr int32_t MaxScore = 999999;
+
 // Index 0 of the pursuer arrays is unused: pursuers are numbered 1 to 4.
 struct GameStateRecord {
     uint8_t BonusCount;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t MaxScore = 999999;
 constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0x50;
 constexpr uint8_t CommandEscape = 27;
 constexpr uint16_t ItemDelayFrames = 700, EffectFrames = 500;
@@ -112,16 +111,16 @@ void StartLife(Round& round) {
         const StartPosition* s = CurrentLevelRecord.Starts;
         g.PlayerX = g.PlayerTargetX = s[0].X;
         g.PlayerY = g.PlayerTargetY = s[0].Y;
-        g.PlayerDir = g.PlayerWantedDir = s[0].Direction;
+        g.PlayerDir = g.PlayerWantedDir = PlayDirection(s[0].Direction);
         g.PlayerSubStep = 0;
         g.PlayerAtTarget = 1;
         for (int i = 1; i <= 4; ++i) {
             g.PursuerX[i] = g.PursuerTargetX[i] = s[i].X;
             g.PursuerY[i] = g.PursuerTargetY[i] = s[i].Y;
-            g.PursuerDir[i] = g.PursuerWantedDir[i] = s[i].Direction;
+            g.PursuerDir[i] = g.PursuerWantedDir[i] = PlayDirection(s[i].Direction);
             g.PursuerSubStep[i] = 0;
             g.PursuerAtTarget[i] = 1;
-            g.PursuerFrame[i] = FrameForDir(s[i].Direction, false);
+            g.PursuerFrame[i] = FrameForDir(g.PursuerDir[i], false);
         }
     }
     DrawAllFigures(round, false, false);
@@ -342,8 +341,8 @@ unsigned char StepForSpeed(unsigned char speed) {
 }
 
 int AddToScore(int score, int points) {
-    score += points;
-    return score > MaxScore ? 1 : score;
+    // Compared before the sum, which cannot overflow then whatever the score was.
+    return score > MaxScore - points ? 1 : score + points;
 }
 
 bool IsCaught(int px, int py, int qx, int qy) {

@@ -7,6 +7,7 @@
 #include "platform/net_shell.h"
 #include "base/texts.h"
 #include "base/program_values.h"
+#include "base/data_files.h"
 
 std::string UserId;
 bool NetWarePresent = false;
@@ -65,6 +66,10 @@ bool HasSupervisorRights() {
     uint8_t request[3] = {1, 0, AccessLevel};
     uint8_t reply[7] = {5, 0, 0, 0, 0, 0, 0};
     return NetWareRequest(request, reply) == 0 && reply[2] == SupervisorLevel;
+}
+
+bool IsSupervisorOf(const std::string& name) {
+    return IsSupervisor && IsPlainFileName(name) && DosOwnsRealPlace(ProgramDir + name);
 }
 
 std::string DateTimeText() {

@@ -16,5 +16,9 @@ uint8_t NetWareRequest(const uint8_t* request, uint8_t* reply);
 std::string GetNetworkUserName();
 bool IsRemoteDrive();
 bool HasSupervisorRights();
+// A supervisor's rights over one data file: IsSupervisor, and the file really lies in a
+// directory of his (or he is root). A directory of his own whose files are links to the
+// shared ones makes nobody a supervisor of those.
+bool IsSupervisorOf(const std::string& name);
 // "DD.MM.YYYY HH:MM:SS".
 std::string DateTimeText();

@@ -10,10 +10,16 @@
 
 void LogEvent(uint8_t event) {
     if (!OnNetworkDrive) return;
+    const std::string name = GetMessage(MsgUsageLogFile);
     // Made only when it is not there: stations that find no log at once cannot wipe each
-    // other's first records.
-    int file = OpenCreatingNew(GetMessage(MsgUsageLogFile), 1);
-    if (file < 0) return;
+    // other's first records. Opened for appending: where a share's locks do not reach the
+    // other stations (sshfs) its server still puts every record at the true end.
+    int file = OpenCreatingNew(name, DosModeAppend);
+    if (file < 0) {
+        // Held by another station past the wait, or not ours to write: the run goes on.
+        DosReportUnwritten(ProgramDir + name);
+        return;
+    }
 
     UsageLogRecord record{};
     const std::string stamp = DateTimeText();
@@ -23,14 +29,18 @@ void LogEvent(uint8_t event) {
     record.Event = event;
     Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&record), UsageLogRecordSize);
 
-    // At the end of the last whole record: a tail torn by a crash or a full disk is
-    // written over, so every record stays on its 69-byte boundary.
+    // A tail torn by a crash or a full disk is cut off first, so every record stays on its
+    // 69-byte boundary; the record then goes to the end in one write.
     int64_t size = DosFileSize(file);
     int64_t end = size - size % UsageLogRecordSize;
-    if (size >= 0 && end < UsageLogMaxRecords * UsageLogRecordSize && DosSeek(file, uint64_t(end))) {
-        // One write; whatever part of it a full disk let through is cut off again.
-        if (DosWrite(file, &record, UsageLogRecordSize) != UsageLogRecordSize && DosSeek(file, uint64_t(end)))
-            DosWrite(file, &record, 0);
+    bool written = false;
+    if (size >= 0 && end < UsageLogMaxRecords * UsageLogRecordSize &&
+        (end == size || (DosSeek(file, uint64_t(end)) && DosWrite(file, &record, 0) == 0))) {
+        int32_t put = DosWrite(file, &record, UsageLogRecordSize);
+        written = put == UsageLogRecordSize;
+        // Whatever part of it a full disk let through is cut off again.
+        if (!written && put > 0 && DosSeek(file, uint64_t(end))) DosWrite(file, &record, 0);
     }
-    DosClose(file);
+    if (!DosClose(file)) written = false;
+    if (!written) DosReportUnwritten(ProgramDir + name);
 }

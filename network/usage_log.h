@@ -19,7 +19,8 @@ struct UsageLogRecord {
 #pragma pack(pop)
 static_assert(sizeof(UsageLogRecord) == UsageLogRecordSize);
 
-// Appends a record for event on a network drive; nothing elsewhere, and no message ever.
+// Appends a record for event on a network drive; nothing elsewhere. No message box: a
+// record that cannot be written is said in one line on the standard error.
 void LogEvent(uint8_t event);
 // The viewer, the menu's hidden entry for supervisors.
 void ShowUsageLog();

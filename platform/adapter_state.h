@@ -14,11 +14,11 @@ struct MouseDriverState {
     uint8_t shape[64];             // screen mask words, then pointer mask words
     uint16_t ratioX, ratioY, doubleSpeed;
     uint16_t lastX, lastY, lastButtons;  // what the last state read returned
-    // Button states the host reported since the last state read, oldest first, with the
-    // position of each change (each read takes one), so that a press and release between
-    // two reads are both seen, in order, where they happened.
-    struct ButtonChange { uint16_t buttons; int16_t x, y; } pending[8];
-    int pendingCount;
+    // A press is shown for a hand's click at least: button i reads down until
+    // shownUntilUs[i] (emulated time) however soon the host let it go, at the place it was
+    // pressed while only that keeps it down.
+    uint64_t shownUntilUs[3];
+    int pressX, pressY;
     bool hostInside;               // the host pointer is over the picture
 };
 extern MouseDriverState MouseDriver;

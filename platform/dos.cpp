@@ -171,13 +171,104 @@ void SlowFileAccess() {
 // The owner and group as far as this user may give them (all of it for root, the group for
 // a member of it), then the permission bits. Each step is as far as the file system goes:
 // a share without owners or bits keeps its own, and the file is replaced all the same.
-void KeepRights(const std::string& host, const struct stat& old) {
-    if (chown(host.c_str(), old.st_uid, old.st_gid) != 0 && chown(host.c_str(), uid_t(-1), old.st_gid) != 0) {
+// Given through the descriptor, never by name: a name in a shared directory may have been
+// changed into a link since.
+void KeepRights(int fd, const struct stat& old, bool ownFiles) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0) {
         // Neither is allowed: the new file is this user's.
     }
-    if (chmod(host.c_str(), old.st_mode & 07777) != 0) {
+    mode_t mode = old.st_mode & 07777;
+    if (ownFiles) mode &= ~mode_t(S_IWGRP | S_IWOTH);
+    if (fchmod(fd, mode) != 0) {
         // No permission bits here.
     }
+}
+
+bool OwnFiles = false;       // DosSetOwnFiles
+
+std::string DirectoryOf(const std::string& host) {
+    size_t slash = host.rfind('/');
+    return slash == std::string::npos ? "./" : host.substr(0, slash + 1);
+}
+
+// A new file is for everyone who may use its directory: the directory's group, read and
+// write for whom the directory lets read and write (a 2775 directory gives 664, a private
+// 700 one 600), whatever the umask. A user's own file is written by him alone.
+void GiveDirectoryRights(int fd, const std::string& host) {
+    struct stat dir;
+    if (stat(DirectoryOf(host).c_str(), &dir) != 0) return;
+    if (fchown(fd, uid_t(-1), dir.st_gid) != 0) {
+        // Not a member of the directory's group: the file keeps this user's.
+    }
+    mode_t shared = dir.st_mode & (OwnFiles ? mode_t(S_IRGRP | S_IROTH) : mode_t(S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    if (fchmod(fd, S_IRUSR | S_IWUSR | shared) != 0) {
+        // No permission bits here.
+    }
+}
+
+// Whoever may write a shared directory may plant a link in it, so a link there is followed
+// only when it belongs to this user, or to the directory's owner in a directory that nobody
+// else may write (the kernel's rule for sticky directories, here for every directory).
+bool IsTrustedLink(const struct stat& link, const struct stat& dir) {
+    if (link.st_uid == geteuid()) return true;
+    return link.st_uid == dir.st_uid && !(dir.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+// Where the symbolic link host leads, read from the very link whose owner was checked (a
+// link swapped in after the check is never read); false for a link not to be followed. A
+// relative target is taken from the link's directory.
+bool TrustedLinkTarget(const std::string& host, std::string& target) {
+#ifdef O_PATH
+    int lfd = open(host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (lfd < 0) return false;
+    struct stat link, dir;
+    char buffer[PATH_MAX];
+    ssize_t n = -1;
+    if (fstat(lfd, &link) == 0 && S_ISLNK(link.st_mode) && stat(DirectoryOf(host).c_str(), &dir) == 0 &&
+        IsTrustedLink(link, dir))
+        n = readlinkat(lfd, "", buffer, sizeof buffer);
+    close(lfd);
+    if (n <= 0 || size_t(n) >= sizeof buffer) return false;
+    target.assign(buffer, size_t(n));
+    if (target[0] != '/') target = DirectoryOf(host) + target;
+    return true;
+#else
+    (void)host;
+    (void)target;
+    return false;
+#endif
+}
+
+// open() of a data file: a symbolic link in the last place is followed only where it is
+// trusted, and refused as access denied elsewhere; created tells whether this call made the
+// file in the directory itself (not at the far end of a link).
+int OpenDataFile(const std::string& host, int flags, bool& created) {
+    created = false;
+    const bool create = flags & O_CREAT, exclusive = flags & O_EXCL;
+    int fd = -1;
+    if (create && !exclusive) {
+        // Made here, or else opened as the file (or link) that is there.
+        fd = open(host.c_str(), flags | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            created = true;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        flags &= ~O_CREAT;
+    }
+    fd = open(host.c_str(), flags | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        created = exclusive;
+        return fd;
+    }
+    if (errno != ELOOP) return -1;
+    std::string target;
+    if (!TrustedLinkTarget(host, target)) {
+        errno = EACCES;
+        return -1;
+    }
+    // The link's owner chose where it leads; there his own rights and umask apply.
+    return open(target.c_str(), flags | (create ? O_CREAT : 0), 0666);
 }
 
 int FindFile(dev_t dev, ino_t ino) {
@@ -248,7 +339,8 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     if (slot < 0) return Fail(DosErrorTooManyOpen), -1;
 
     std::string host = HostPath(path);
-    int flags = mode == 0 ? O_RDONLY : mode == 1 ? O_WRONLY : O_RDWR;
+    int flags = mode == 0 ? O_RDONLY : mode == 2 ? O_RDWR : O_WRONLY;
+    if (mode == DosModeAppend) flags |= O_APPEND;
     if (kind == OpenKind::Create) flags |= O_CREAT;
     if (kind == OpenKind::CreateNew) flags |= O_CREAT | O_EXCL;
     int fd = -1;
@@ -261,7 +353,8 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
         }
     }
     bool reused = fd >= 0;
-    if (!reused) fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    bool created = false;
+    if (!reused) fd = OpenDataFile(host, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, created);
     if (fd < 0) return Fail(OpenErrorCode(errno)), -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -270,6 +363,7 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     }
     // Reads and writes of a regular file wait for the disk, as they did under DOS.
     if (!reused) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (created) GiveDirectoryRights(fd, host);
 
     int fi = FindFile(st.st_dev, st.st_ino);
     bool writer = mode != 0;
@@ -333,10 +427,25 @@ Handle* Lookup(int handle) {
 
 void PlatformSetFileDelay(uint32_t microseconds) { FileDelayUs = microseconds; }
 
+void DosSetOwnFiles(bool own) { OwnFiles = own; }
+
+bool DosOwnsRealPlace(const std::string& path) {
+    uid_t uid = getuid();
+    if (uid == 0) return true;
+    // The directory the file really lies in, links resolved; the directory named when there
+    // is no such file.
+    std::string host = HostPath(path);
+    char* real = realpath(host.c_str(), nullptr);
+    std::string dir = real ? DirectoryOf(real) : DirectoryOf(host);
+    std::free(real);
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && st.st_uid == uid;
+}
+
 uint16_t DosLastError() { return LastError; }
 
 int DosOpen(const std::string& path, uint8_t mode) {
-    if (mode > 2) return Fail(DosErrorAccessDenied), -1;
+    if (mode > DosModeAppend) return Fail(DosErrorAccessDenied), -1;
     return OpenLocked(path, mode, OpenKind::Existing);
 }
 
@@ -372,7 +481,7 @@ int DosCreateTemporary(const std::string& prefix, std::string& path) {
 int32_t DosRead(int handle, void* buffer, uint32_t count) {
     Handle* h = Lookup(handle);
     if (!h) return -1;
-    if (h->mode == 1) return Fail(DosErrorAccessDenied), -1;
+    if (h->mode == 1 || h->mode == DosModeAppend) return Fail(DosErrorAccessDenied), -1;
     SlowFileAccess();
     uint32_t done = 0;
     while (done < count) {
@@ -462,7 +571,7 @@ bool DosClose(int handle) {
         // Only readers remain: let other readers in again, through a readable descriptor.
         for (size_t i = 0; i < size_t(MaxHandles); ++i) {
             const Handle& o = Handles[i];
-            if (o.used && o.file == h->file && &o != h && o.mode != 1) {
+            if (o.used && o.file == h->file && &o != h && (o.mode == 0 || o.mode == 2)) {
                 if (SetLock(o.fd, F_RDLCK)) f.lock = F_RDLCK;
                 break;
             }
@@ -477,23 +586,42 @@ bool DosClose(int handle) {
 
 bool DosRename(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
-    // Through a symbolic link: the file it leads to is the one replaced.
-    struct stat link;
-    if (lstat(to.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char* real = realpath(to.c_str(), nullptr);
-        if (real) {
-            to = real;
+    // Only a regular file is replaced, or the file a trusted link leads to (the link is
+    // written through); an untrusted link, a directory or a device stays as it is.
+    struct stat there;
+    if (lstat(to.c_str(), &there) == 0) {
+        if (S_ISLNK(there.st_mode)) {
+            std::string far;
+            if (!TrustedLinkTarget(to, far)) return Fail(DosErrorAccessDenied);
+            char* real = realpath(far.c_str(), nullptr);
+            to = real ? std::string(real) : far;
             std::free(real);
+            if (lstat(to.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return Fail(DosErrorAccessDenied);
+        } else if (!S_ISREG(there.st_mode)) {
+            return Fail(DosErrorAccessDenied);
         }
     }
-    // A shared file stays shared.
+    // A shared file stays shared; a user's own file stays his alone. The rights go through
+    // the descriptor the writer holds (or one opened without following a link).
     struct stat old;
-    if (stat(to.c_str(), &old) == 0) KeepRights(from, old);
+    if (stat(to.c_str(), &old) == 0) {
+        int fd = -1;
+        bool borrowed = false;
+        for (const Handle& h : Handles)
+            if (h.used && h.host == from && h.mode != 0) {
+                fd = h.fd;
+                borrowed = true;
+                break;
+            }
+        if (fd < 0) fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            KeepRights(fd, old, OwnFiles);
+            if (!borrowed) close(fd);
+        }
+    }
     if (rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
     // The new name must survive a power cut as well as the new contents did.
-    size_t slash = to.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : to.substr(0, slash + 1);
-    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
@@ -506,6 +634,9 @@ bool DosRename(const std::string& source, const std::string& target) {
 
 bool DosDelete(const std::string& path) {
     std::string host = HostPath(path);
+    // Only regular files go: a link, a directory or a device is not the program's.
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(DosErrorAccessDenied);
     if (unlink(host.c_str()) != 0) return Fail(OpenErrorCode(errno));
     LastError = 0;
     BackendFileSettled(host);
@@ -570,6 +701,13 @@ void DosPrintString(const std::string& text) {
         else AppendUtf8(out, CodePageToUnicode(c));
     }
     BackendPrintText(out);
+}
+
+void DosReportUnwritten(const std::string& path) {
+    std::string host = HostPath(path);
+    std::string dir = DirectoryOf(host);
+    const char* text = LastError == DosErrorSharing ? HostFileHeld : HostFileUnwritable;
+    HostSay(FillText(text, {{"file", host.substr(dir.size())}, {"dir", dir}}));
 }
 
 void DosReportMissingFile(const std::string& path) {

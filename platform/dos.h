@@ -20,12 +20,22 @@ constexpr uint16_t DosErrorSharing = 162;       // a file locked by another stat
 // The error of the last failing call (0 after a success).
 uint16_t DosLastError();
 
-// Opens an existing file: mode 0 read, 1 write, 2 read and write. Readers share; a write
-// or read-write open excludes every other process (error 162 while another holds it).
+// Open mode 3, beyond DOS's 0 to 2: write only, every write going to the file's end as it
+// stands at that moment (the host's append mode), also where a share's locks do not reach
+// the other stations but its appends reach the server.
+constexpr uint8_t DosModeAppend = 3;
+
+// Opens an existing file: mode 0 read, 1 write, 2 read and write, DosModeAppend. Readers
+// share; a writing open excludes every other process (error 162 while another holds it).
 // A process's own opens never conflict with each other. Only a regular file opens, and
 // an open never waits: a pipe, a device or a directory is refused as access denied.
-// Returns a handle, or -1.
+// A symbolic link is followed only where it is trusted: it belongs to this user, or to
+// the directory's owner in a directory that only he may write; any other link is refused
+// as access denied, on every open, create and rename. Returns a handle, or -1.
 int DosOpen(const std::string& path, uint8_t mode);
+// A file this process makes takes its directory's group and the read and write bits the
+// directory has for group and others, whatever the umask (a 2775 directory gives 664, a
+// 700 one 600).
 // Creates or truncates a file for writing (exclusive as mode 1). Returns a handle, or -1.
 int DosCreate(const std::string& path);
 // Function 5Bh: creates a file only when no file of that name exists (error 80 when one
@@ -49,10 +59,20 @@ bool DosCommit(int handle);
 bool DosClose(int handle);
 // Replaces target by source in one step (for files rewritten whole; source may still be
 // open). Source first takes the permission bits of the file it replaces (and its owner
-// and group where that is allowed); a target that is a symbolic link is replaced where
-// the link leads; the directory is made durable afterwards.
+// and group where that is allowed); a target that is a trusted symbolic link is replaced
+// where the link leads; only a regular file is replaced; the directory is made durable
+// afterwards.
 bool DosRename(const std::string& source, const std::string& target);
+// Deletes a regular file (never a link, a directory or a device).
 bool DosDelete(const std::string& path);
+// While set, the files this process makes, and those its renames put in place, are
+// writable by their owner alone (a user's own saved games); otherwise as their directory
+// lets (above).
+void DosSetOwnFiles(bool own);
+// Whether the user is root or owns the directory where the file really lies (symbolic
+// links resolved; the directory of path when there is no such file): the place, not a
+// link to it, gives a supervisor his rights.
+bool DosOwnsRealPlace(const std::string& path);
 // Functions 4Eh and 4Fh: the names (code page) of the regular files in the directory of
 // pattern whose names match its last part, "*" any run of characters and "?" any one,
 // without regard to case.
@@ -75,3 +95,6 @@ void DosPrintString(const std::string& text);
 // A line on the standard error naming a file the program could not open and the
 // directory it looked in, both as the host spells them.
 void DosReportMissingFile(const std::string& path);
+// A line on the standard error saying that what the program meant to write into the file
+// is lost: another station held it (the last error 162) or it may not be written.
+void DosReportUnwritten(const std::string& path);

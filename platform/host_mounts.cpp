@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -54,13 +53,88 @@ bool Covers(const std::string& mountPoint, const std::string& path) {
     return path.size() == mountPoint.size() || path[mountPoint.size()] == '/';
 }
 
-bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (name == n) return true;
-    return false;
-}
+// File systems by the type the kernel lists: those where other stations reach the same
+// files (the game then runs for many users, with a saved-games file each and the usage
+// log), and the ones that look like it but stay on this machine. Any type not here is a
+// local one; so is a FUSE program not here, since a local directory taken for a share would
+// move the saved games and the rights of its users.
+struct FileSystemKind {
+    const char* type;
+    bool network;
+    const char* why;
+};
+
+constexpr FileSystemKind FileSystemKinds[] = {
+    {"nfs", true, "NFS up to version 3"},
+    {"nfs4", true, "NFS version 4"},
+    {"cifs", true, "SMB share (Windows, Samba)"},
+    {"smb3", true, "SMB share, version 3 only"},
+    {"smbfs", true, "old SMB client"},
+    {"ncpfs", true, "NetWare share"},
+    {"9p", true, "Plan 9 share (a host's directory in a virtual machine, WSL)"},
+    {"ceph", true, "CephFS, kernel client"},
+    {"glusterfs", true, "GlusterFS"},
+    {"afs", true, "AFS, kernel client"},
+    {"coda", true, "Coda"},
+    {"lustre", true, "Lustre cluster"},
+    {"gpfs", true, "IBM Spectrum Scale cluster"},
+    {"beegfs", true, "BeeGFS cluster"},
+    {"orangefs", true, "OrangeFS cluster"},
+    {"pvfs2", true, "OrangeFS under its old name"},
+    {"ocfs2", true, "a disk shared by several machines (Oracle cluster file system)"},
+    {"gfs2", true, "a disk shared by several machines (Red Hat cluster file system)"},
+    {"davfs", true, "WebDAV (davfs2 through the Coda interface)"},
+    {"sshfs", true, "SFTP share"},
+    {"fuse", true, "FUSE without a subtype: davfs2 and other bridges to servers name none"},
+    {"fuse.sshfs", true, "SFTP share"},
+    {"fuse.gvfsd-fuse", true, "the desktop's bridge to smb://, sftp://, dav:// folders opened in the file manager"},
+    {"fuse.davfs", true, "WebDAV (davfs2)"},
+    {"fuse.davfs2", true, "WebDAV (davfs2)"},
+    {"fuse.rclone", true, "cloud storage through rclone"},
+    {"fuse.s3fs", true, "Amazon S3 bucket"},
+    {"fuse.s3ql", true, "S3QL on a storage service"},
+    {"fuse.gcsfuse", true, "Google Cloud Storage bucket"},
+    {"fuse.goofys", true, "S3 bucket through goofys"},
+    {"fuse.blobfuse", true, "Azure Blob Storage"},
+    {"fuse.blobfuse2", true, "Azure Blob Storage"},
+    {"fuse.glusterfs", true, "GlusterFS, FUSE client"},
+    {"fuse.ceph-fuse", true, "CephFS, FUSE client"},
+    {"fuse.ceph", true, "CephFS, FUSE client"},
+    {"fuse.cephfs", true, "CephFS, FUSE client"},
+    {"fuse.mfs", true, "MooseFS or LizardFS (mfsmount)"},
+    {"fuse.moosefs", true, "MooseFS"},
+    {"fuse.lizardfs", true, "LizardFS"},
+    {"fuse.seaweedfs", true, "SeaweedFS (weed mount)"},
+    {"fuse.xtreemfs", true, "XtreemFS"},
+    {"fuse.beegfs", true, "BeeGFS, FUSE client"},
+    {"fuse.juicefs", true, "JuiceFS"},
+    {"fuse.cvmfs", true, "CernVM file system"},
+    {"fuse.curlftpfs", true, "FTP server"},
+    {"fuse.smbnetfs", true, "SMB network neighbourhood"},
+    {"fuse.google-drive-ocamlfuse", true, "Google Drive"},
+    {"fuse.onedriver", true, "OneDrive"},
+    {"fuse.httpdirfs", true, "HTTP directory listing"},
+    {"virtiofs", false, "a virtual machine's view of its host's directory: one station"},
+    {"vboxsf", false, "a VirtualBox guest's view of its host's directory: one station"},
+    {"fuseblk", false, "a local disk through FUSE (NTFS, exFAT)"},
+    {"fuse.exfat-fuse", false, "a local exFAT disk"},
+    {"fuse.bindfs", false, "a local directory shown elsewhere"},
+    {"fuse.encfs", false, "a local encrypted directory"},
+    {"fuse.gocryptfs", false, "a local encrypted directory"},
+    {"fuse.fuse-zip", false, "an archive"},
+    {"fuse.archivemount", false, "an archive"},
+    {"fuse.squashfuse", false, "a disk image"},
+    {"fuse.portal", false, "the desktop's document portal for sandboxed programs"},
+    {"fuse.lxcfs", false, "a container's view of the machine"},
+};
 
 } // namespace
+
+const char* FileSystemReason(const std::string& type) {
+    for (const FileSystemKind& k : FileSystemKinds)
+        if (type == k.type) return k.why;
+    return nullptr;
+}
 
 bool FindMountHolding(const std::string& mountInfo, const std::string& path, MountLine& mount) {
     std::istringstream in(mountInfo);
@@ -77,20 +151,9 @@ bool FindMountHolding(const std::string& mountInfo, const std::string& path, Mou
 }
 
 bool IsNetworkFileSystemType(const std::string& type) {
-    // Kernel file systems whose files live on a server.
-    if (IsOneOf(type, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "9p", "ceph", "glusterfs", "afs",
-                       "coda", "lustre", "gpfs", "beegfs", "orangefs", "pvfs2", "davfs", "sshfs"}))
-        return true;
-    // FUSE: the subtype names the program behind the mount. Block-device FUSE (fuseblk) is a
-    // local disk, and so is plain FUSE without a subtype or with one not known to reach a
-    // server: a local directory wrongly taken for a share would move the saved games and
-    // the rights of its users.
-    const std::string fuse = "fuse.";
-    if (type.compare(0, fuse.size(), fuse) != 0) return false;
-    return IsOneOf(type.substr(fuse.size()),
-                   {"sshfs", "rclone", "s3fs", "gcsfuse", "goofys", "blobfuse", "blobfuse2", "glusterfs",
-                    "ceph-fuse", "ceph", "davfs", "curlftpfs", "smbnetfs", "juicefs", "mfs", "cvmfs",
-                    "google-drive-ocamlfuse", "onedriver", "httpdirfs"});
+    for (const FileSystemKind& k : FileSystemKinds)
+        if (type == k.type) return k.network;
+    return false;
 }
 
 bool IsOnNetworkMount(const std::string& dir) {

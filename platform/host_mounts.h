@@ -14,7 +14,11 @@ struct MountLine {
 // (a later mount covers an earlier one). False when no line covers it.
 bool FindMountHolding(const std::string& mountInfo, const std::string& path, MountLine& mount);
 // NFS, SMB/CIFS, 9P, Ceph, GlusterFS, AFS and the like, and the FUSE file systems that
-// reach a server (sshfs, rclone, ...). FUSE over a local disk or an archive is not one.
+// reach a server (sshfs, the desktop's gvfsd-fuse, rclone, ...), plain FUSE without a
+// subtype among them. FUSE over a local disk or an archive is not one, nor virtiofs or
+// vboxsf.
 bool IsNetworkFileSystemType(const std::string& type);
+// Why the table counts type as it does; nullptr for a type it does not name (a local one).
+const char* FileSystemReason(const std::string& type);
 // Whether dir lies on such a file system, as the mounts of this process show it.
 bool IsOnNetworkMount(const std::string& dir);

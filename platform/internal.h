@@ -41,7 +41,7 @@ void BackendFileSettled(const std::string& hostPath);
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
-// Every change of the buttons is kept until the program has read it.
+// The host's buttons now; a press reads down for a hand's click (100 ms) at least.
 void MouseHostButtons(uint16_t mask);
 // The host pointer entered or left the window: the emulated pointer is drawn only inside.
 void MouseHostInside(bool inside);
@@ -107,6 +107,10 @@ void PlatformDisplayChanged();
 // Sleeps until t on behalf of the program (a delay or a retrace wait): such an advance
 // of the clock ends a run of idle polls.
 void PlatformSleepUntilUs(uint64_t t);
+// The program found a retrace it had not seen yet (its wait was over at once, an idle
+// poll having slept up to it): that ends a run of idle polls as a sleep does, so a loop
+// that polls and then waits for the retrace runs once a displayed frame.
+void PlatformRetraceFound();
 // A keyboard or mouse poll found nothing new (from the second one in a row without a
 // sleep of the program's own, the poll sleeps until the next retrace or input), or found
 // something.

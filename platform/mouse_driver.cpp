@@ -38,22 +38,27 @@ void ResetDriver() {
     MouseDriver.ratioX = 8;
     MouseDriver.ratioY = 16;
     MouseDriver.doubleSpeed = 64;
-    MouseDriver.pendingCount = 0;
+    for (uint64_t& until : MouseDriver.shownUntilUs) until = 0;
     LoadDefaultShape();
 }
 
-// What the next state read reports: the oldest change not yet read, else the host's state.
+// How long a press is shown at least: a hand's click, however short the host's was.
+constexpr uint64_t HandClickUs = 100000;
+
+// The state a read reports: the host's buttons, and a press still within its hand's click.
 void TakeState(uint16_t& x, uint16_t& y, uint16_t& buttons) {
     x = uint16_t(MouseDriver.x);
     y = uint16_t(MouseDriver.y);
     buttons = MouseDriver.buttons;
-    if (MouseDriver.pendingCount == 0) return;
-    const MouseDriverState::ButtonChange c = MouseDriver.pending[0];
-    --MouseDriver.pendingCount;
-    for (int i = 0; i < MouseDriver.pendingCount; ++i) MouseDriver.pending[i] = MouseDriver.pending[i + 1];
-    x = uint16_t(c.x);
-    y = uint16_t(c.y);
-    buttons = c.buttons;
+    const uint64_t now = PlatformNowUs();
+    uint16_t shown = 0;
+    for (int i = 0; i < 3; ++i)
+        if (now < MouseDriver.shownUntilUs[i]) shown |= uint16_t(1 << i);
+    if ((shown & ~buttons) == 0) return;
+    // Only the short press keeps a button down: the hand has not moved since it pressed.
+    buttons |= shown;
+    x = uint16_t(MouseDriver.pressX);
+    y = uint16_t(MouseDriver.pressY);
 }
 
 void PointerMaybeChanged() {
@@ -154,13 +159,19 @@ void MouseHostMove(int x, int y) {
 void MouseHostButtons(uint16_t mask) {
     if (RecorderHoldsButtons(mask)) return;
     mask &= 7;
-    int& n = MouseDriver.pendingCount;
-    uint16_t newest = n > 0 ? MouseDriver.pending[n - 1].buttons : MouseDriver.lastButtons;
+    const uint64_t now = PlatformNowUs();
+    for (int i = 0; i < 3; ++i) {
+        const uint16_t bit = uint16_t(1 << i);
+        const bool pressed = (mask & bit) && !(MouseDriver.buttons & bit);
+        // A press while the last one is still shown is part of it (a hand cannot click
+        // twice within its click), so a quick double click reads as one press.
+        if (pressed && now >= MouseDriver.shownUntilUs[i]) {
+            MouseDriver.shownUntilUs[i] = now + HandClickUs;
+            MouseDriver.pressX = MouseDriver.x;
+            MouseDriver.pressY = MouseDriver.y;
+        }
+    }
     MouseDriver.buttons = mask;
-    if (mask == newest) return;
-    // More changes than a read could ever miss: the newest one stands for the rest.
-    if (n == int(sizeof MouseDriver.pending / sizeof MouseDriver.pending[0])) --n;
-    MouseDriver.pending[n++] = {mask, int16_t(MouseDriver.x), int16_t(MouseDriver.y)};
 }
 
 void MouseHostInside(bool inside) {

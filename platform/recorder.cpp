@@ -146,10 +146,14 @@ void RecorderSleepUntil(uint64_t t) {
         return;
     }
     // The program's own sleep: the host sleeps until its clock has caught up (when the
-    // program's work took longer, not at all).
-    uint64_t hostTarget = HostOriginUs + t;
-    if (BackendNowUs() < hostTarget) BackendSleepUntilUs(hostTarget);
-    else BackendPump();
+    // program's work took longer, not at all). Input that comes meanwhile is handed over
+    // when it came, so that a click within one of the program's pauses falls within it,
+    // as it does in a game that is not recorded.
+    BackendPump();
+    for (uint64_t host = HostElapsedUs(); host < t; host = HostElapsedUs()) {
+        if (!Held.empty()) MoveClockTo(std::clamp(host, EmulatedUs, t));
+        BackendIdleWait(HostOriginUs + t);
+    }
     MoveClockTo(t);
 }
 

@@ -40,6 +40,8 @@ void PlatformSleepUntilUs(uint64_t t) {
     PlatformClockSleepUntil(t);
 }
 
+void PlatformRetraceFound() { IdlePolls = 0; }
+
 // The first poll after a sleep never waits: a delay-and-poll loop keeps its pace. A
 // screen that only polls sees nothing new before input or the next displayed frame, so it
 // sleeps until then: one wake-up a frame at most.

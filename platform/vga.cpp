@@ -111,6 +111,7 @@ bool VgaInRetrace() {
     }
     if (ReportedRetrace != frame + 1) {
         ReportedRetrace = frame + 1;
+        PlatformRetraceFound();
         BackendRetraceReached();
     }
     return true;

@@ -23,6 +23,7 @@
 #include "base/close_keep.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ void ShowHighScores() {
         uint16_t key = ReadKey(false);
         uint16_t mx, my, buttons;
         GetMouseState(mx, my, buttons);
-        if (key == KeyCtrlF11 && ok && IsSupervisor) {
+        if (key == KeyCtrlF11 && ok && IsSupervisorOf(LevelSetName)) {
             FillRect(59, 124, 352, 289, 0);
             userView = !userView;
             for (int i = 0; i < 10; ++i)

@@ -22,6 +22,7 @@
 #include "records/line_editor.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
+#include "network/identity.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
 
 void EditLevelSetName(uint16_t x, uint16_t y) {
     // On a network drive only a supervisor may switch level sets.
-    if (OnNetworkDrive && !IsSupervisor) {
+    if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
         MessageBox(DlgSupervisorOnly, 1);
         return;
     }

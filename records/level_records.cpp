@@ -1,11 +1,10 @@
-// The records of a level set in memory: the current level and header, a fresh header, the
-// signature check and what makes a level safe to play. No file is touched here, so the
-// level-set generator builds the same header the program does.
+// The records of a level set in memory: the current level and header, a fresh header and
+// the signature check. No file is touched here, so the level-set generator builds the same
+// header the program does.
 #include "records/level_set.h"
 
 #include <cstring>
 
-#include "base/board_geometry.h"
 #include "base/strings.h"
 #include "base/texts.h"
 
@@ -16,18 +15,6 @@ uint8_t LevelCountForSize(int64_t fileSize) {
     if (fileSize < int64_t(LevelRecordSize)) return 0;
     int64_t records = fileSize / LevelRecordSize - 1;
     return uint8_t(records > 255 ? 255 : records);
-}
-
-void SanitiseLevel(LevelRecord& level) {
-    for (uint8_t& code : level.Grid)
-        if (code > 6) code = 0;
-    for (StartPosition& start : level.Starts) {
-        if (!IsCellCorner(start.X, start.Y)) {
-            start = StartPosition{0, 0, 0};     // missing: the game draws a random start
-        } else if (start.Direction < DirLeft || start.Direction > DirDown) {
-            start.Direction = DirLeft;
-        }
-    }
 }
 
 bool HasLevelSetSignature(const LevelSetHeader& header) {

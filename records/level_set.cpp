@@ -31,9 +31,8 @@ bool LoadLevelRecord(uint8_t n) {
                 int32_t(sizeof CurrentLevelRecord);
     }
     DosClose(handle);
-    // Whatever came is made safe, so that a failed load leaves nothing a later drawing or
-    // move could trip over.
-    SanitiseLevel(CurrentLevelRecord);
+    // The record keeps every byte as it came (a save writes it back unchanged): drawing
+    // and play read what no tile or direction has as floor, tile 0 and left.
     return whole && CurrentLevelRecord.Marker == LevelMarker;
 }
 

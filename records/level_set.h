@@ -81,13 +81,10 @@ bool HasLevelSetSignature(const LevelSetHeader& header);
 bool WriteLevelSetHeader();
 // A fresh header in memory: signature, title message 49, the default score table.
 void InitLevelSetHeader();
-// Reads level n into CurrentLevelRecord; on failure shows dialog text 4 and is false.
-// A loaded level is made safe to play: cell codes above 6 become floor, starts off the
-// board become missing (the game then draws random ones).
+// Reads level n into CurrentLevelRecord as it stands; on failure shows dialog text 4 and
+// is false.
 bool LoadLevel(uint8_t n);
 
 // The number of levels in a file of that many bytes (the header record not counted,
 // an incomplete last record not counted, at most 255).
 uint8_t LevelCountForSize(int64_t fileSize);
-// Makes a level's grid and starts safe, as LoadLevel does after reading it.
-void SanitiseLevel(LevelRecord& level);

@@ -2,6 +2,7 @@
 // into a slot and taken out of one again.
 #include "records/saved_games.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/data_files.h"
@@ -63,6 +64,8 @@ bool WriteSavedGames(const SavedGameSlot (&slots)[SlotCount]) {
     SavedGameSlot scrambled[SlotCount];
     std::memcpy(scrambled, slots, sizeof scrambled);
     Scramble(SavedGamesSeed, reinterpret_cast<uint8_t*>(scrambled), SavedGamesFileSize);
+    // On a share every user has a file of his own, which no other user may write.
+    if (OnNetworkDrive) return ReplaceOwnDataFile(SavedGamesFileName(), scrambled, SavedGamesFileSize);
     return ReplaceDataFile(SavedGamesFileName(), scrambled, SavedGamesFileSize);
 }
 
@@ -96,13 +99,15 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     const std::string slotSet = FieldText(slot.LevelSet, LevelSetNameLength);
     // On a network drive only a supervisor switches level sets; an ordinary user's own
     // games are all of the set he plays, so a slot of another one comes from an edited file.
-    if (OnNetworkDrive && !IsSupervisor && slotSet != LevelSetName) {
+    if (OnNetworkDrive && !IsSupervisorOf(slotSet) && slotSet != LevelSetName) {
         MessageBox(DlgSupervisorOnly, 1);
         return false;
     }
 
     LevelSetName = slotSet;
-    if (!LoadLevel(slot.Level)) {
+    // Level 0 is the set's header, never a level.
+    const bool loaded = slot.Level == 0 ? (MessageBox(DlgLevelUnreadable, 1), false) : LoadLevel(slot.Level);
+    if (!loaded) {
         LevelSetName = keptName;
         CurrentLevelRecord = keptLevel;
         CurrentLevelSetHeader = keptHeader;
@@ -112,12 +117,15 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
 
     GameStateRecord& g = GameState;
     g.CurrentLevel = slot.Level;
-    // A slot with no life left would wrap the count at the first catch: it plays one.
+    // Every value kept to what the game itself makes of it, so that an edited file plays
+    // and no sum can overflow: a slot with no life left would wrap the count at the first
+    // catch and plays one; a difficulty outside 1 to 3 is the middle one (as in the
+    // settings); the score stays within the six digits the game counts up to.
     g.Lives = slot.Lives == 0 ? 1 : slot.Lives;
-    g.Difficulty = slot.Difficulty;
-    g.Score = slot.Score;
+    g.Difficulty = slot.Difficulty >= 1 && slot.Difficulty <= 3 ? slot.Difficulty : 2;
+    g.Score = std::clamp<int32_t>(slot.Score, 0, MaxScore);
+    // The cells as they were saved: play reads a code no tile has as floor.
     std::memcpy(CurrentLevelRecord.Grid, slot.Grid, GridCells);
-    SanitiseLevel(CurrentLevelRecord);
 
     bool playable = true;
     for (uint8_t i = 0; i < 5; ++i) playable = playable && IsPlayablePosition(SlotPosition(slot, i));

@@ -18,12 +18,15 @@
 namespace {
 
 constexpr int StatusBadInput = 2, StatusFailure = 1;
+// speaker.wav covers at most this much of a run: an hour is 346 MB, a long scripted run
+// would otherwise fill the disk.
+constexpr int SpeakerLimitMinutes = 60;
 
 const char* const HelpText =
     "usage: bludiste-run --dir DIR --script FILE --out DIR [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
     "                    [--no-mouse] [--net-user NAME --net-id HEX8 [--supervisor] [--remote]]\n"
-    "                    [--slow-files US]\n"
-    "       bludiste-run --dir DIR --replay RECORDING --out DIR\n"
+    "                    [--slow-files US] [--speaker]\n"
+    "       bludiste-run --dir DIR --replay RECORDING --out DIR [--speaker]\n"
     "\n"
     "Runs the game from the program directory DIR (its data files are read and written\n"
     "there) on a virtual clock, with the input of the script FILE.\n"
@@ -45,6 +48,8 @@ const char* const HelpText =
     "               program directory on a network drive\n"
     "  --slow-files every file open, read and write first waits US microseconds of real\n"
     "               time (a slow share, for the stress tests; 0 to 1000000)\n"
+    "  --speaker    also write speaker.wav, what the speaker played: the first 60 minutes\n"
+    "               of virtual time at most (346 MB); a longer run says so\n"
     "\n"
     "Script: one command a line; \"#\" starts a comment line or, after a blank, ends a line\n"
     "(not in type):\n"
@@ -74,7 +79,7 @@ const char* const HelpText =
     "program first enters graphics mode: a quit before that waits for it.\n"
     "\n"
     "The out directory then holds screen.txt (the final text screen, 25 lines of UTF-8)\n"
-    "and speaker.wav (16-bit mono PCM, 48000 Hz).\n"
+    "and, with --speaker, speaker.wav (16-bit mono PCM, 48000 Hz).\n"
     "\n"
     "Exit status: 0 the program ended by itself; 3 quit or the end of the script (or the\n"
     "recorded close of the window) ended it; 2 a bad command line, script line or recording;\n"
@@ -156,10 +161,15 @@ void OnIdle() {
 }
 
 bool Replaying = false;
+bool WriteSpeaker = false;
 
 void OnExit(int) {
     bool screen = WriteScreenText(OutDir);
-    bool speaker = WriteSpeakerWave(OutDir);
+    bool cut = false;
+    bool speaker = !WriteSpeaker || WriteSpeakerWave(OutDir, SpeakerLimitMinutes, cut);
+    if (cut)
+        std::fprintf(stderr, "bludiste-run: the run was longer than %d minutes: speaker.wav holds only its start\n",
+                     SpeakerLimitMinutes);
     if (!screen || !speaker)
         std::fprintf(stderr, "bludiste-run: cannot write screen.txt or speaker.wav into %s\n",
                      OutDir.c_str());
@@ -176,6 +186,7 @@ struct Options {
     bool noMouse = false;
     bool userGiven = false, idGiven = false;
     int fileDelayUs = -1;
+    bool speaker = false;
     HeadlessNetwork network;
 };
 
@@ -259,6 +270,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             o.clockGiven = true;
         } else if (arg == "--no-mouse") {
             o.noMouse = true;
+        } else if (arg == "--speaker") {
+            o.speaker = true;
         } else if (arg == "--net-user") {
             if (!value(o.network.userName)) return false;
             o.userGiven = true;
@@ -347,6 +360,7 @@ int main(int argc, char** argv) {
     OutDir = options.out;
     if (OutDir.back() != '/') OutDir += '/';
     Replaying = !options.replay.empty();
+    WriteSpeaker = options.speaker;
     if (Replaying) {
         if (!fs::is_regular_file(options.replay, ec)) return BadInput("cannot read the recording " + options.replay);
         if (!PrepareReplay(options.replay, OutDir, error)) return BadInput(error);

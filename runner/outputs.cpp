@@ -49,11 +49,13 @@ bool WriteScreenText(const std::string& dir) {
     return WriteBytes(dir + "screen.txt", text);
 }
 
-bool WriteSpeakerWave(const std::string& dir) {
+bool WriteSpeakerWave(const std::string& dir, int limitMinutes, bool& cut) {
     // Written as it is rendered, a second at a time: ten minutes are 55 MB.
-    const uint64_t samples = HeadlessSpeakerSamples();
-    const uint32_t bytes = uint32_t(samples * 2);
     constexpr uint32_t Rate = 48000;
+    const uint64_t limit = uint64_t(limitMinutes) * 60 * Rate;
+    cut = HeadlessSpeakerSamples() > limit;
+    const uint64_t samples = cut ? limit : HeadlessSpeakerSamples();
+    const uint32_t bytes = uint32_t(samples * 2);
     std::string header;
     header += "RIFF";
     PutLittleEndian(header, 36 + bytes, 4);

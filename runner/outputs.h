@@ -8,5 +8,6 @@
 bool WriteShot(const std::string& dir, const std::string& name);
 // screen.txt: the 25 rows of the text screen in UTF-8, trailing blanks cut.
 bool WriteScreenText(const std::string& dir);
-// speaker.wav: everything the speaker played, 16-bit mono PCM at 48000 Hz.
-bool WriteSpeakerWave(const std::string& dir);
+// speaker.wav: what the speaker played, 16-bit mono PCM at 48000 Hz, from the start for
+// limitMinutes of virtual time at most; cut tells whether the run went on longer.
+bool WriteSpeakerWave(const std::string& dir, int limitMinutes, bool& cut);

@@ -11,6 +11,7 @@
 #include "editors/maze_editor.h"
 #include "game/game_state.h"
 #include "game/play.h"
+#include "network/identity.h"
 #include "network/usage_log.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"
@@ -79,11 +80,11 @@ void PrepareFreshGame() {
     const StartPosition* starts = CurrentLevelRecord.Starts;
     GameState.PlayerTargetX = starts[0].X;
     GameState.PlayerTargetY = starts[0].Y;
-    GameState.PlayerWantedDir = starts[0].Direction;
+    GameState.PlayerWantedDir = PlayDirection(starts[0].Direction);
     for (int i = 1; i <= 4; ++i) {
         GameState.PursuerTargetX[i] = starts[i].X;
         GameState.PursuerTargetY[i] = starts[i].Y;
-        GameState.PursuerWantedDir[i] = starts[i].Direction;
+        GameState.PursuerWantedDir[i] = PlayDirection(starts[i].Direction);
     }
 }
 
@@ -124,7 +125,7 @@ void MainMenu() {
             DrawEntry(MenuSelection, true);
             key = KeyEnter;
         }
-        if (key == KeyCtrlF11 && IsSupervisor) {
+        if (key == KeyCtrlF11 && IsSupervisorOf(GetMessage(MsgUsageLogFile))) {
             remembered = MenuSelection;
             MenuSelection = HiddenMenuEntry;
             key = KeyEnter;

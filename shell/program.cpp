@@ -75,10 +75,11 @@ std::string GetProgramDir() {
 bool CheckRequiredFiles() {
     bool allThere = true;
     for (uint16_t n : {MsgDefaultLevelSetFile, MsgPictureLibraryFile, MsgReadmeFile}) {
+        // A file that another station still holds past the wait is there all the same.
         int file = OpenRetrying(GetMessage(n), 0);
         if (file >= 0) {
             DosClose(file);
-        } else {
+        } else if (DosLastError() != DosErrorSharing) {
             allThere = false;
             DosReportMissingFile(ProgramDir + GetMessage(n));
         }

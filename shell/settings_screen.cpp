@@ -22,6 +22,7 @@
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 #include "widgets/sliders.h"
+#include "network/identity.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ void SettingsScreen() {
             std::memcpy(Settings, work, sizeof Settings);
             done = true;
             // On a network drive without supervisor rights the settings last for this run.
-            if (!(OnNetworkDrive && !IsSupervisor) && MessageBox(DlgSaveSettingsQuestion, 0) && !WriteSettings())
+            if (!(OnNetworkDrive && !IsSupervisorOf(GetMessage(MsgSettingsFile))) && MessageBox(DlgSaveSettingsQuestion, 0) && !WriteSettings())
                 MessageBox(DlgSettingsNotSaved, 1);
         }
     }

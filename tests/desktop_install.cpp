@@ -1,5 +1,6 @@
 // The game installed as a game: `cmake --install` into a scratch prefix puts every file
-// where a Debian game has it, the desktop entry passes desktop-file-validate, and the
+// where a Debian game has it, the desktop entry passes desktop-file-validate and the
+// software centres' metadata appstreamcli, both under the one application id, and the
 // installed game, started twice in a virtual X server with a scratch home, prepares the
 // player's directory and plays, then keeps the scores entered there in between.
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int Skipped = 77;
+
+// The desktop entry, the metadata and the icon are all named by the application id.
+const std::string AppId = "cz.bludiste.bludiste";
 
 int Status(int rc) { return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1; }
 
@@ -66,10 +70,14 @@ TEST(Install, EveryFileGoesWhereADebianGameHasIt) {
         EXPECT_NE(ReadFileBytes(p + page).find(".TH BLUDISTE 6"), std::string::npos) << page;
     EXPECT_EQ(ReadFileBytes(p + "share/doc/bludiste/CTIMNE.TXT"),
               ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/texts/readme.txt"));
+    if (BLUDISTE_INSTALLS_LICENSE) {   // a Debian package has its copyright file instead
+        EXPECT_NE(ReadFileBytes(p + "share/doc/bludiste/LICENSE").find("GNU GENERAL PUBLIC LICENSE"),
+                  std::string::npos);
+    }
     for (uint32_t side : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
         std::string size = std::to_string(side) + "x" + std::to_string(side);
         uint32_t w, h;
-        PngSize(p + "share/icons/hicolor/" + size + "/apps/bludiste.png", w, h);
+        PngSize(p + "share/icons/hicolor/" + size + "/apps/" + AppId + ".png", w, h);
         EXPECT_EQ(w, side) << size;
         EXPECT_EQ(h, side) << size;
     }
@@ -78,14 +86,38 @@ TEST(Install, EveryFileGoesWhereADebianGameHasIt) {
 TEST(Install, TheDesktopEntryIsValid) {
     if (Shell("command -v desktop-file-validate >/dev/null") != 0)
         GTEST_SKIP() << "desktop-file-validate is not installed (tools/install-deps.sh test)";
-    std::string entry = InstalledPrefix() + "share/applications/bludiste.desktop";
+    std::string entry = InstalledPrefix() + "share/applications/" + AppId + ".desktop";
     std::string log = MakeScratchDir() + "log";
     EXPECT_EQ(Shell("desktop-file-validate '" + entry + "' >'" + log + "' 2>&1"), 0) << ReadFileBytes(log);
     std::string text = ReadFileBytes(entry);
     // The game by its installed path: a prefix such as ~/.local is on no PATH.
     const std::string exec = "\nExec=" + InstalledPrefix() + "games/bludiste\n";
-    for (const std::string& line : {exec, std::string("\nIcon=bludiste\n"), std::string("\nCategories=Game;ArcadeGame;\n")})
+    for (const std::string& line : {exec, "\nIcon=" + AppId + "\n", std::string("\nCategories=Game;ArcadeGame;\n")})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
+}
+
+// What GNOME Software and KDE Discover read: valid without a warning (pedantic hints too),
+// launching the desktop entry of the same id, with the version of the build as its newest
+// release and the Debian package's.
+TEST(Install, TheSoftwareCentresMetadataIsValidAndAgrees) {
+    if (Shell("command -v appstreamcli >/dev/null") != 0)
+        GTEST_SKIP() << "appstreamcli is not installed (tools/install-deps.sh test)";
+    std::string metainfo = InstalledPrefix() + "share/metainfo/" + AppId + ".metainfo.xml";
+    std::string log = MakeScratchDir() + "log";
+    EXPECT_EQ(Shell("appstreamcli validate --no-net --strict --pedantic '" + metainfo + "' >'" + log + "' 2>&1"), 0)
+        << ReadFileBytes(log);
+    EXPECT_EQ(ReadFileBytes(log).find("P: "), std::string::npos) << ReadFileBytes(log);
+    std::string text = ReadFileBytes(metainfo);
+    EXPECT_NE(text.find("<id>" + AppId + "</id>"), std::string::npos);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>"), std::string::npos);
+    const std::string version = BLUDISTE_VERSION;
+    size_t release = text.find("<release ");
+    ASSERT_NE(release, std::string::npos);
+    EXPECT_EQ(text.compare(release, 19 + version.size(), "<release version=\"" + version + "\""), 0)
+        << "the newest release is the build's version " << version;
+    std::string changelog = ReadFileBytes(std::string(BLUDISTE_SOURCE_DIR) + "/debian/changelog");
+    EXPECT_EQ(changelog.compare(0, 11 + version.size(), "bludiste (" + version + ")"), 0)
+        << "debian/changelog begins with the build's version " << version;
 }
 
 TEST(Install, TheInstalledGamePreparesThePlayersDirectoryAndKeepsHisScores) {

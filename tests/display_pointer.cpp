@@ -104,6 +104,7 @@ TEST(Pointer, PollingGivesPositionAndButtons) {
         {639, 479, 0, 639, 479, 0}, {0, 0, 1, 0, 0, 1}, {700, -5, 2, 639, 0, 2}, {320, 17, 4, 320, 17, 4}, {5, 6, 7, 5, 6, 7},
     };
     for (const Case& c : cases) {
+        TimerSleep(100);   // past the last press's hand's click
         HeadlessMouseMove(c.hostX, c.hostY);
         HeadlessMouseButtons(c.hostButtons);
         uint16_t x, y, buttons;

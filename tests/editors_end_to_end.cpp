@@ -90,6 +90,42 @@ TEST(EditorsEndToEnd, ALevelDrawnSavedIntoANewSetAndPlayed) {
     }
 }
 
+// A level is edited as it is: loaded and saved back it is the same file, and the editor's
+// own rules act on its real bytes (Fill makes only floor into dots; a pursuer facing 0 is
+// picked up as palette box 0 + 3, the player facing down).
+TEST(EditorsEndToEnd, ALevelWithBytesNoTileHasIsSavedBackAsItWas) {
+    const LevelRecord level = LevelWithForeignBytes();
+    const std::string set = LevelSetBytes(HeaderWithScores({}), {level});
+    const std::string load = ToEditor + "key n\nwait 1500\nkey Enter\nwait 1000\n";
+    const std::string save = "key u\nwait 1500\nkey Enter\nwait 800\nkey Enter\nwait 1000\n";
+    struct Case { const char* what; std::string edit; LevelRecord saved; } cases[] = {
+        {"unedited", "", level}, {"filled", "key v\nwait 400\n", level}, {"a pursuer moved", "", level},
+    };
+    for (uint8_t& code : cases[1].saved.Grid)
+        if (code == CellFloor) code = CellDot;
+    cases[2].edit = "click 271 20\nwait 400\n" + Drag(OnCell(1, 3), OnCell(5, 3));
+    cases[2].saved.Starts[0] = StartPosition{8 + 24 * 5, 40 + 24 * 3, DirDown};
+    cases[2].saved.Starts[2] = StartPosition{0, 0, 0};
+    for (const Case& c : cases) {
+        std::string dir = GameDirWith(set);
+        RunResult run = RunLimited(dir, MakeScratchDir(), load + c.edit + save);
+        ASSERT_EQ(run.status, 3) << c.what << "\n" << run.log;
+        const std::string bytes = ReadFileBytes(dir + "BLUDISTE.BLD");
+        ASSERT_EQ(bytes.size(), 2u * LevelRecordSize) << c.what;
+        EXPECT_EQ(bytes.substr(0, LevelRecordSize), set.substr(0, LevelRecordSize)) << c.what << ": the header";
+        LevelRecord saved;
+        std::memcpy(&saved, bytes.data() + LevelRecordSize, sizeof saved);
+        EXPECT_EQ(std::vector<uint8_t>(saved.Grid, saved.Grid + GridCells),
+                  std::vector<uint8_t>(c.saved.Grid, c.saved.Grid + GridCells)) << c.what;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(saved.Starts[i].X, c.saved.Starts[i].X) << c.what << ", start " << i;
+            EXPECT_EQ(saved.Starts[i].Y, c.saved.Starts[i].Y) << c.what << ", start " << i;
+            EXPECT_EQ(saved.Starts[i].Direction, c.saved.Starts[i].Direction) << c.what << ", start " << i;
+        }
+        EXPECT_EQ(std::memcmp(&saved, &c.saved, sizeof saved), 0) << c.what << ": the whole record";
+    }
+}
+
 TEST(EditorsEndToEnd, ALoadedLevelBringsItsTilesCellsAndStartsAndItsNumberStays) {
     // Level 2 of a set of two is loaded with N, Up and Enter; the palette and the board
     // show it, figure mode its starts; the next visit's save dialog offers number 2.

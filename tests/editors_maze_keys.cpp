@@ -36,6 +36,23 @@ TEST(MazeEditorKeys, TheToolbarsButtonsMeetWhereTheyAreDrawn) {
     EXPECT_FALSE(GridShown(ReadShotIndices(run, "off")));
 }
 
+// The Grid button waits 150 ms after it switches: a hand cannot click again within that,
+// so two quick clicks (as a touchpad sends them) are the one press a hand would make.
+TEST(MazeEditorKeys, TwoQuickClicksOnTheGridButtonSwitchItOnce) {
+    const std::string onGrid = ToEditor + "mouse 530 20\nwait 100\n";
+    RunResult once = RunEditor(onGrid + "down left\nwait 20\nup left\nwait 500\nshot grid\n");
+    RunResult twice = RunEditor(onGrid + "down left\nwait 20\nup left\nwait 40\ndown left\nwait 20\nup left\n"
+                                         "wait 420\nshot grid\n");
+    RunResult instant = RunEditor(onGrid + "down left\nup left\nwait 520\nshot grid\n");
+    ASSERT_EQ(once.status, 3) << once.log;
+    ASSERT_EQ(twice.status, 3) << twice.log;
+    ASSERT_EQ(instant.status, 3) << instant.log;
+    Shot single = ReadShotIndices(once, "grid"), quick = ReadShotIndices(twice, "grid");
+    EXPECT_FALSE(GridShown(single));
+    EXPECT_TRUE(quick == single) << "the whole screen as after one click";
+    EXPECT_TRUE(ReadShotIndices(instant, "grid") == single) << "a 0 ms click switches it too";
+}
+
 TEST(MazeEditorKeys, ExitByKeyOrButton) {
     for (const char* leave : {"key k\n", "key K\n", "key Escape\n", "click 600 20\n"}) {
         RunResult run = RunEditor(ToEditor + leave + "wait 2500\nshot menu\n");

@@ -80,6 +80,33 @@ TEST(TileEditorRuns, EveryToolButtonActsOnThePicture) {
     }
 }
 
+// A tool waits 200 ms after its first press and the dialog 500 ms after it opens: a click
+// that a hand could not make outside those pauses is not seen.
+TEST(TileEditorRuns, ClicksWithinThePausesAreNotSeen) {
+    const std::string pixel = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) + "\nwait 300\nmouse 348 352\nwait 100\n";
+    RunResult once = RunEditor(pixel + "down left\nwait 20\nup left\nwait 500\nshot tool\n");
+    RunResult twice = RunEditor(pixel + "down left\nwait 20\nup left\nwait 40\ndown left\nwait 20\nup left\n"
+                                        "wait 420\nshot tool\n");
+    ASSERT_EQ(once.status, 3) << once.log;
+    ASSERT_EQ(twice.status, 3) << twice.log;
+    TilePixels expected{};
+    expected[24 * 2 + 1] = 15;
+    ApplyTileTool(ToolTurn, expected, 15, 0);
+    Shot turned = ReadShotIndices(once, "tool");
+    EXPECT_EQ(Magnified(turned), std::vector<uint8_t>(expected, expected + 576)) << "one turn";
+    EXPECT_TRUE(ReadShotIndices(twice, "tool") == turned) << "a double click turns once: the whole screen as after one";
+
+    // Invert clicked 200 ms after the dialog was opened, and only pointed at.
+    const std::string opening = ToEditor + "click " + PaletteBox(0) + " right\nwait 200\nmouse 252 352\nwait 20\n";
+    RunResult clicked = RunEditor(opening + "down left\nwait 20\nup left\nwait 800\nshot open\n");
+    RunResult pointed = RunEditor(opening + "wait 820\nshot open\n");
+    ASSERT_EQ(clicked.status, 3) << clicked.log;
+    ASSERT_EQ(pointed.status, 3) << pointed.log;
+    EXPECT_EQ(Magnified(ReadShotIndices(pointed, "open")), std::vector<uint8_t>(576, 0));
+    EXPECT_TRUE(ReadShotIndices(clicked, "open") == ReadShotIndices(pointed, "open"))
+        << "the click that came while the dialog opened did nothing";
+}
+
 TEST(TileEditorRuns, PastesFromThePaletteAndTheClipboard) {
     // Tile 3 goes to the clipboard; tile 2 gets tile 4's picture, then its own (no
     // change), then the clipboard's.

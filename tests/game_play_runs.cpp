@@ -213,6 +213,21 @@ TEST(GamePlay, TwoStationsEnterTheirScoresAtOnce) {
     }
 }
 
+// A level holding bytes no tile or direction has plays as it did when a load rewrote them:
+// the same screens all along, shot by shot.
+TEST(GamePlay, ALevelWithForeignBytesPlaysAsTheRewrittenOneDid) {
+    LevelSetHeader header = HeaderWithScores(LowScores);
+    const std::string script = NewGame + "shot ready\nkey Right\nwait 1500\nshot walked\nwait 3000\nshot later\n";
+    RunResult raw = RunLimited(GameDirWith(LevelSetBytes(header, {LevelWithForeignBytes()})), MakeScratchDir(), script);
+    RunResult old = RunLimited(GameDirWith(LevelSetBytes(header, {ForeignBytesAsPlayed(LevelWithForeignBytes())})),
+                               MakeScratchDir(), script);
+    ASSERT_EQ(raw.status, 3) << raw.log;
+    ASSERT_EQ(old.status, 3) << old.log;
+    for (const char* shot : {"ready", "walked", "later"})
+        EXPECT_TRUE(ReadShotIndices(raw, shot) == ReadShotIndices(old, shot)) << shot;
+    EXPECT_GT(FieldNumber(ReadShotIndices(raw, "later"), ScoreFieldX, StatusFieldY, 6), 0) << "the player walked and ate";
+}
+
 TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {
     DescrambleTexts();
     LevelSetHeader header = HeaderWithScores(LowScores);

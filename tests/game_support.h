@@ -177,6 +177,28 @@ inline LevelRecord ShortLevel(const std::string& row1, int16_t playerDir) {
                     {playerDir, DirLeft, DirLeft, DirLeft, DirLeft});
 }
 
+// A level with bytes that no tile or direction has, as an edited file may hold them: the
+// codes 7 to 255 in the player's corridor, the player and pursuer 2 facing 0, pursuer 1
+// facing 7, pursuer 3 off the cell corners.
+inline const uint8_t ForeignCodes[8] = {7, 8, 9, 100, 128, 200, 254, 255};
+inline LevelRecord LevelWithForeignBytes() {
+    LevelRecord level = MapLevel({Walls, "#P.........o.....$......1#", Walls, "#2.....3............4.....#", Walls},
+                                 {0, 7, 0, DirRight, DirDown});
+    for (int i = 0; i < 8; ++i) level.Grid[26 + 2 + i] = ForeignCodes[i];
+    level.Starts[3] = StartPosition{21, 115, DirUp};
+    return level;
+}
+// The same level as the game played it when a load made such bytes floor, missing
+// starts and left.
+inline LevelRecord ForeignBytesAsPlayed(LevelRecord level) {
+    for (uint8_t& code : level.Grid)
+        if (code > 6) code = 0;
+    for (StartPosition& start : level.Starts)
+        if (!IsCellCorner(start.X, start.Y)) start = StartPosition{0, 0, 0};
+        else if (start.Direction < DirLeft || start.Direction > DirDown) start.Direction = DirLeft;
+    return level;
+}
+
 // A low table, so that short games enter it; two rows of 10 for the order among equals.
 inline const std::vector<int32_t> LowScores = {30, 25, 20, 15, 10, 10, 5, 4, 3, 2};
 

@@ -2,6 +2,7 @@
 // throttling of polls that find nothing, on the headless backend's virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,7 @@ TEST_F(PlatformInput, PositionsAreClampedToTheScreen) {
 TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
     MouseReset();
     for (uint16_t mask : {1, 2, 4, 5, 0}) {
+        TimerSleep(100);   // past the last press's hand's click
         HeadlessMouseButtons(mask);
         uint16_t x, y, buttons;
         MouseGetState(x, y, buttons);
@@ -96,47 +98,69 @@ TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
     }
 }
 
-// Each read takes one change the host made since the read before, so a click shorter than
-// a poll is a press and then a release.
-TEST_F(PlatformInput, ButtonChangesBetweenReadsAreEachSeenInOrder) {
-    struct Case { const char* what; std::vector<uint16_t> host, reads; } cases[] = {
-        {"a click within one poll", {1, 0}, {1, 0, 0}},
-        {"a press", {1}, {1, 1}},
-        {"a double click", {1, 0, 1, 0}, {1, 0, 1, 0, 0}},
-        {"the right button during the left", {1, 3, 1, 0}, {1, 3, 1, 0}},
-        {"a state repeated is one change", {2, 2, 0, 0}, {2, 0, 0}},
-        {"no change", {0}, {0}},
-        {"more changes than kept: the newest stands for the rest",
-         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 0}},
+// The driver shows every press for a hand's click (100 ms of emulated time) however short
+// the host's was, and otherwise the host's state: a click the program does not read
+// within that time (it was in a pause) is never seen.
+TEST_F(PlatformInput, APressIsShownForAHandsClickAndOtherwiseTheHostsState) {
+    // host: button masks at their moment; reads: the mask a read at that moment reports.
+    struct Step { uint32_t ms; int host; uint16_t read; };
+    struct Case { const char* what; std::vector<Step> steps; } cases[] = {
+        {"a 0 ms click", {{0, 1, 0}, {0, 0, 0}, {0, -1, 1}, {99, -1, 1}, {100, -1, 0}}},
+        {"a held press", {{0, 1, 0}, {150, -1, 1}, {299, -1, 1}, {300, 0, 0}, {300, -1, 0}}},
+        {"two 20 ms clicks 40 ms apart are one press",
+         {{0, 1, 0}, {20, 0, 0}, {60, 1, 0}, {80, 0, 0}, {70, -1, 1}, {99, -1, 1}, {100, -1, 0}, {150, -1, 0}}},
+        {"a second click after the first one's time",
+         {{0, 1, 0}, {20, 0, 0}, {120, -1, 0}, {150, 1, 0}, {170, 0, 0}, {160, -1, 1}, {249, -1, 1}, {250, -1, 0}}},
+        {"a second press held on", {{0, 1, 0}, {20, 0, 0}, {60, 1, 0}, {200, -1, 1}, {400, 0, 0}, {400, -1, 0}}},
+        {"the right button during the left",
+         {{0, 1, 0}, {10, 3, 0}, {20, 1, 0}, {30, 0, 0}, {40, -1, 3}, {105, -1, 2}, {110, -1, 0}}},
+        {"a click within a pause", {{0, 1, 0}, {20, 0, 0}, {150, -1, 0}}},
+        {"the middle button", {{0, 4, 0}, {0, 0, 0}, {50, -1, 4}, {100, -1, 0}}},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         MouseReset();
         HeadlessMouseButtons(0);
-        uint16_t x, y, buttons;
-        MouseGetState(x, y, buttons);
-        for (uint16_t b : c.host) HeadlessMouseButtons(b);
-        std::vector<uint16_t> reads;
-        for (size_t i = 0; i < c.reads.size(); ++i) {
+        TimerSleep(1000);
+        const uint64_t start = HeadlessNowUs();
+        std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) { return a.ms < b.ms; });
+        for (const Step& step : c.steps) {
+            if (HeadlessNowUs() < start + step.ms * 1000ull)
+                TimerSleep(uint32_t((start + step.ms * 1000ull - HeadlessNowUs()) / 1000));
+            ASSERT_EQ(HeadlessNowUs(), start + step.ms * 1000ull) << c.what;
+            if (step.host >= 0) {
+                HeadlessMouseButtons(uint16_t(step.host));
+                continue;
+            }
+            uint16_t x, y, buttons;
             MouseGetState(x, y, buttons);
-            reads.push_back(buttons);
+            EXPECT_EQ(buttons, step.read) << c.what << " at " << step.ms << " ms";
         }
-        EXPECT_EQ(reads, c.reads) << c.what;
     }
-    // Each change is reported where it happened.
+    // A press kept down by its hand's click alone is reported where it was pressed; one
+    // the host holds, where the pointer is.
     MouseReset();
+    TimerSleep(1000);
     HeadlessMouseMove(10, 20);
     HeadlessMouseButtons(1);
-    HeadlessMouseMove(50, 60);
     HeadlessMouseButtons(0);
+    HeadlessMouseMove(50, 60);
+    uint16_t x, y, buttons;
+    MouseGetState(x, y, buttons);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(buttons, 1);
+    TimerSleep(100);
+    MouseGetState(x, y, buttons);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+    EXPECT_EQ(buttons, 0);
+    HeadlessMouseButtons(1);
     HeadlessMouseMove(70, 80);
-    struct Read { uint16_t x, y, buttons; } expected[] = {{10, 20, 1}, {50, 60, 0}, {70, 80, 0}};
-    for (const Read& r : expected) {
-        uint16_t x, y, buttons;
-        MouseGetState(x, y, buttons);
-        EXPECT_EQ(x, r.x);
-        EXPECT_EQ(y, r.y);
-        EXPECT_EQ(buttons, r.buttons);
-    }
+    MouseGetState(x, y, buttons);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 80);
+    EXPECT_EQ(buttons, 1);
+    HeadlessMouseButtons(0);
 }
 
 TEST_F(PlatformInput, ThePointerIsDrawnOnlyWhileTheHostPointerIsOverTheWindow) {

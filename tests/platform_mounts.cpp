@@ -46,9 +46,10 @@ TEST(HostMounts, TheMountHoldingTheDirectoryDecides) {
          "/srv/hra", false},
         {"an archive mount", "50 28 0:50 / /srv/hra rw - fuse.fuse-zip /home/a.zip rw\n", "/srv/hra", "/srv/hra",
          false},
-        {"plain FUSE without a subtype", "50 28 0:50 / /srv/hra rw - fuse something rw\n", "/srv/hra", "/srv/hra",
-         false},
+        {"plain FUSE without a subtype", "50 28 0:50 / /srv/hra rw - fuse http://server/dav rw\n", "/srv/hra",
+         "/srv/hra", true},
         {"virtiofs", "50 28 0:50 / /srv/hra rw - virtiofs hra rw\n", "/srv/hra", "/srv/hra", false},
+        {"VirtualBox shared folder", "50 28 0:50 / /srv/hra rw - vboxsf hra rw\n", "/srv/hra", "/srv/hra", false},
         {"tmpfs", "50 28 0:50 / /srv/hra rw - tmpfs tmpfs rw\n", "/srv/hra", "/srv/hra", false},
         // A share beside the directory, or one whose name only begins like it, does not hold it.
         {"a sibling share", "50 28 0:50 / /srv/hra2 rw - nfs4 server:/x rw\n", "/srv/hra", "/", false},
@@ -78,4 +79,44 @@ TEST(HostMounts, TheMountHoldingTheDirectoryDecides) {
     MountLine mount;
     EXPECT_FALSE(FindMountHolding("", "/srv/hra", mount));
     EXPECT_FALSE(FindMountHolding(Table(""), "relative/path", mount));
+}
+
+// The shares a desktop user or a lab lands on, as their mount lines read: a share where
+// other stations meet is never taken for a local disk, and every type the table names
+// says why.
+TEST(HostMounts, SharesOfDesktopsAndClustersAreNetworkDrives) {
+    const struct {
+        const char* line;       // the part after the separator: type, source, options
+        bool remote;
+    } cases[] = {
+        {"fuse.gvfsd-fuse gvfsd-fuse rw,nosuid,nodev,user_id=1000,group_id=1000", true},
+        {"fuse http://server/dav rw,nosuid,nodev,user_id=0,group_id=0,allow_other", true},   // davfs2
+        {"davfs http://server/dav rw", true},
+        {"ceph 10.0.0.1:6789:/ rw,name=admin", true},
+        {"fuse.ceph-fuse ceph-fuse rw,user_id=0,group_id=0", true},
+        {"fuse.mfs mfs#mfsmaster:9421 rw,user_id=0,group_id=0,allow_other", true},       // MooseFS, LizardFS
+        {"beegfs beegfs_nodev rw,cfgFile=/etc/beegfs/beegfs-client.conf", true},
+        {"fuse.seaweedfs 127.0.0.1:8888:/ rw,user_id=0,group_id=0", true},
+        {"fuse.xtreemfs xtreemfs@dir:32638/vol rw,user_id=0,group_id=0", true},
+        {"fuse.sshfs hra@server:/hra rw,nosuid,nodev,user_id=0,group_id=0", true},
+        {"nfs4 server:/export rw,vers=4.2", true},
+        {"virtiofs hra rw", false},
+        {"vboxsf hra rw", false},
+        {"fuseblk /dev/sdb1 rw,user_id=0,group_id=0", false},
+        {"fuse.portal portal rw,nosuid,nodev,user_id=1000", false},
+        {"fuse.bindfs /home/hra rw,user_id=0", false},
+        {"fuse.unknown-program x rw", false},
+        {"ext4 /dev/sda1 rw", false},
+    };
+    for (const auto& c : cases) {
+        MountLine mount;
+        ASSERT_TRUE(FindMountHolding(Table(std::string("50 28 0:50 / /srv/hra rw - ") + c.line + "\n"), "/srv/hra/x",
+                                     mount))
+            << c.line;
+        EXPECT_EQ(IsNetworkFileSystemType(mount.type), c.remote) << c.line;
+        if (mount.type != "ext4" && mount.type != "fuse.unknown-program") {
+            EXPECT_NE(FileSystemReason(mount.type), nullptr) << mount.type;
+        }
+    }
+    EXPECT_EQ(FileSystemReason("ext4"), nullptr);
 }

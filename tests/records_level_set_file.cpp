@@ -262,29 +262,31 @@ TEST(LevelLoading, SetWithoutSignatureOrFileLoadsNothing) {
     }
 }
 
-TEST(LevelLoading, LoadedLevelIsMadeSafeToPlay) {
+// A level is read as it is: every byte stays in the record (a save writes the same file
+// back), and only the reading of a code no tile has is floor, drawn as tile 0.
+TEST(LevelLoading, ALoadedLevelKeepsEveryByteAndReadsUnknownCodesAsFloor) {
     LevelRecord level = SampleLevel(0);
     for (int i = 0; i < GridCells; ++i) level.Grid[i] = uint8_t(i % 256);   // every code 0-255
-    struct Start { StartPosition stored, loaded; } starts[5] = {
-        {{8, 40, 2}, {8, 40, 2}},                 // a valid start stays
-        {{608, 448, 0}, {608, 448, 1}},           // no direction: faces left
-        {{632, 40, 1}, {0, 0, 0}},                // right of the board: missing
-        {{20, 40, 3}, {0, 0, 0}},                 // not a cell corner: missing
-        {{-16, -8, 900}, {0, 0, 0}},
-    };
-    for (int i = 0; i < 5; ++i) level.Starts[i] = starts[i].stored;
+    level.Starts[0] = {608, 448, 0};
+    level.Starts[1] = {632, 40, 1};
+    level.Starts[2] = {20, 40, 7};
+    level.Starts[3] = {-16, -8, 900};
     UseSet(FreshHeaderBytes() + LevelBytes(level));
     bool notice = false;
     ASSERT_TRUE(LoadLevelNoting(1, notice));
-    for (int i = 0; i < GridCells; ++i)
-        EXPECT_EQ(CurrentLevelRecord.Grid[i], i % 256 <= 6 ? i % 256 : 0) << "cell " << i;
-    for (int i = 0; i < 5; ++i) {
-        const StartPosition& s = CurrentLevelRecord.Starts[i];
-        EXPECT_EQ(s.X, starts[i].loaded.X) << i;
-        EXPECT_EQ(s.Y, starts[i].loaded.Y) << i;
-        EXPECT_EQ(s.Direction, starts[i].loaded.Direction) << i;
+    EXPECT_EQ(std::memcmp(&CurrentLevelRecord, &level, sizeof level), 0);
+    for (int i = 0; i < GridCells; ++i) {
+        const uint16_t x = uint16_t(8 + 24 * (i % 26)), y = uint16_t(40 + 24 * (i / 26));
+        EXPECT_EQ(CellAt(x, y), i % 256 <= 6 ? i % 256 : 0) << "cell " << i;
+        EXPECT_EQ(StoredCellAt(x, y), i % 256) << "cell " << i;
     }
-    DrawBoard();    // every cell has a tile to draw
+    StartScreen();
+    DrawBoard();
+    Screen loaded = TakeScreen();
+    for (uint8_t& code : CurrentLevelRecord.Grid)
+        if (code > 6) code = 0;
+    DrawBoard();
+    EXPECT_EQ(CountDifferences(TakeScreen(), loaded), 0) << "a code no tile has is drawn as tile 0";
 }
 
 TEST(LevelSetNames, NamesThatLeaveTheDirectoryAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/test_support.h"
@@ -70,7 +71,7 @@ bool OutDirEmpty(const RunResult& run) {
 
 TEST(RunnerRun, ProgramEndingByItselfGivesStatusZero) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, "wait 14000\nkey k\nwait 2000\nkey Space\n");
+    RunResult run = RunScript(dir, "wait 14000\nkey k\nwait 2000\nkey Space\n", "--speaker");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(run.log, "");
     std::vector<std::string> rows = ReadScreenText(run);
@@ -97,7 +98,7 @@ TEST(RunnerRun, EndOfScriptClosesTheRun) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         std::string dir = MakeGameDirCopy();
-        RunResult run = RunScript(dir, c.script);
+        RunResult run = RunScript(dir, c.script, "--speaker");
         EXPECT_EQ(run.status, 3) << run.log;
         EXPECT_EQ(run.log, "");
         uint64_t endMs = WaveLengthMs(run);
@@ -108,6 +109,26 @@ TEST(RunnerRun, EndOfScriptClosesTheRun) {
         ASSERT_EQ(rows.size(), 25u);
         EXPECT_EQ(rows[0], BannerRow());
     }
+}
+
+// The speaker's recording grows by 96 kB a second of virtual time: a long run would fill
+// the disk, so it is written only when asked for.
+TEST(RunnerRun, TheSpeakerIsWrittenOnlyWhenAskedForAndForAnHourAtMost) {
+    std::string dir = MakeGameDirCopy();
+    RunResult run = RunScript(dir, "wait 4000\nkey e\nwait 10800000\nshot editor\n");
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_EQ(run.log, "");
+    EXPECT_TRUE(FileExists(run.out + "screen.txt"));
+    EXPECT_TRUE(FileExists(run.out + "editor.png"));
+    EXPECT_FALSE(FileExists(run.out + "speaker.wav"));
+
+    // Asked for, it holds the first hour, and the run says that there was more.
+    RunResult asked = RunScript(dir, "wait 4000\nkey e\nwait 3660000\n", "--speaker");
+    EXPECT_EQ(asked.status, 3) << asked.log;
+    EXPECT_NE(asked.log.find("longer than 60 minutes"), std::string::npos) << asked.log;
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(asked.out + "speaker.wav", ec), 44u + 60u * 60u * 96000u);
+    std::filesystem::remove(asked.out + "speaker.wav", ec);
 }
 
 TEST(RunnerRun, QuitWaitsForTheWindowToOpen) {

@@ -130,6 +130,20 @@ TEST(MainMenu, AClickWhosePressAndReleaseComeTogetherChooses) {
     }
 }
 
+// The information page takes no clicks: one made on it is gone when the menu comes back,
+// even where an entry lies under the pointer.
+TEST(MainMenu, AClickOnTheInformationPageOpensNothingAfterIt) {
+    const std::string onPage = ToMenu + "key i\nwait 1500\nmouse 300 342\nwait 100\n";
+    std::string dir = MakeGameDirCopy();
+    RunResult clicked = RunScript(dir, onPage + "down left\nwait 50\nup left\nwait 200\nkey Space\nwait 2500\nshot after\n");
+    RunResult pointed = RunScript(dir, onPage + "wait 250\nkey Space\nwait 2500\nshot after\n");
+    ASSERT_EQ(clicked.status, 3) << clicked.log;
+    ASSERT_EQ(pointed.status, 3) << pointed.log;
+    std::vector<uint8_t> menu = ReadShotIndices(pointed, "after");
+    EXPECT_EQ(Highlighted(menu), 8);
+    EXPECT_TRUE(ReadShotIndices(clicked, "after") == menu) << "the menu, as if no click had been made";
+}
+
 TEST(MainMenu, WithoutAMouseButtonsDoNothing) {
     std::string dir = MakeGameDirCopy();
     RunResult run = RunScript(dir, ToMenu + "click 300 433\nwait 500\nshot menu\n", "--no-mouse");

@@ -136,6 +136,10 @@ void GiveToOrdinaryUser(const std::string& dir) {
         if (lchown(e.path().c_str(), Nobody, Nobody) != 0) return;
 }
 
+bool OrdinaryUserMayRun(const std::string& path) {
+    return RunAsOrdinaryUser([&] { return access(path.c_str(), X_OK) == 0 ? 0 : 1; }) == 0;
+}
+
 int RunWithFileSizeLimit(uint64_t limit, const std::function<int()>& body) {
     return RunInChild([limit] {
         std::signal(SIGXFSZ, SIG_IGN);

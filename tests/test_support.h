@@ -32,6 +32,9 @@ bool FileExists(const std::string& path);
 int RunAsOrdinaryUser(const std::function<int()>& body);
 // Gives dir and everything in it to the user RunAsOrdinaryUser runs as.
 void GiveToOrdinaryUser(const std::string& dir);
+// Whether that user may run the program at path: not when a directory above it is closed
+// to others (a checkout inside a directory that mktemp -d made).
+bool OrdinaryUserMayRun(const std::string& path);
 // Runs body in a child process with a file-size limit of limit bytes (writes beyond it
 // come back short, as on a full disk); the child's exit status, or -1.
 int RunWithFileSizeLimit(uint64_t limit, const std::function<int()>& body);

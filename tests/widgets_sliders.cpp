@@ -140,3 +140,18 @@ TEST(Sliders, KnobBlinksWhileWaiting) {
     for (size_t i = 0; i < fills.size(); ++i) EXPECT_EQ(fills[i], i % 2 ? 9 : 7) << "change " << i;
     EXPECT_EQ(VgaPixel(SX + 75, SY + 7), 7) << "grey again when the editing ends";
 }
+
+// Held on an arrow, a slider steps once, pauses, then steps once a displayed frame: its
+// redraw waits for the retrace and nothing else holds the poll up.
+TEST(Sliders, HeldArrowStepsOnceAFrameAfterThePause) {
+    StartGround();
+    DrawSlider(SX, SY, 0, 255);
+    InputTimeline t;
+    ClickAt(t, 0, SX + 135, SY + 5, 1200);
+    t.At(1300, [] { HeadlessPushKey(KeyWordEnter); });
+    t.Install();
+    int result = EditSlider(SX, SY, 0, 255, 0);
+    // One step at the press, then a step for each of the ~1000 ms / 16.68 frames after it.
+    EXPECT_GE(result, 58);
+    EXPECT_LE(result, 62);
+}

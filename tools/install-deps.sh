@@ -10,7 +10,8 @@ for group in "$@"; do
   case "$group" in
     play) ;;
     test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
-                    desktop-file-utils
+                    desktop-file-utils appstream
+                    sshfs openssh-server openssh-client   # the usage log on a real sshfs share of a local sshd
                     clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
@@ -25,5 +26,11 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}"
+# The sshfs test starts an sshd of its own on 127.0.0.1; the system's sshd that the package
+# brings stays off (Debian's service does not start while this file is there).
+if [[ " ${missing[*]} " == *" openssh-server "* ]]; then
+  $sudo mkdir -p /etc/ssh
+  $sudo touch /etc/ssh/sshd_not_to_be_run
+fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

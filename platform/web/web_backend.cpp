@@ -129,8 +129,10 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     BackendPump();
+    // Input ends the browser's part of the wait, so that a button takes the moment it
+    // changed (a click within a pause of the program's is not seen after it).
     for (uint64_t now = BackendNowUs(); now < t; now = BackendNowUs()) {
-        Yield(t - now, false);
+        Yield(t - now, true);
         BackendPump();
     }
 }

@@ -1,6 +1,6 @@
 // A level set from outside: the header read and checked, every level the file holds
-// loaded, its missing starts filled and its pursuers sent off, a board drawn, and the
-// high-score rows turned into the table's text.
+// loaded as it is and read as the game reads it, its missing starts filled and its
+// pursuers sent off, a board drawn, and the high-score rows turned into the table's text.
 #include <cstring>
 
 #include "game/board.h"
@@ -31,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzAnswerNotices();
         bool loaded = LoadLevel(uint8_t(n));
         FuzzDropKeys();
-        for (uint8_t code : CurrentLevelRecord.Grid) FuzzCheck(code <= 6);
         if (!loaded) continue;
+        // The record keeps its bytes; the game reads every cell as one of its seven codes.
+        for (uint16_t y = BoardTop; y < BoardTop + CellSize * BoardRows; y += CellSize)
+            for (uint16_t x = BoardLeft; x < BoardLeft + CellSize * BoardColumns; x += CellSize)
+                FuzzCheck(CellAt(x, y) <= 6);
         if (!drawn) DrawBoard();
         drawn = true;
         RandomiseStarts();
@@ -42,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FuzzCheck(IsCellCorner(s.X, s.Y));
             g.PursuerTargetX[i] = s.X;
             g.PursuerTargetY[i] = s.Y;
-            g.PursuerDir[i] = s.Direction;
+            g.PursuerDir[i] = PlayDirection(s.Direction);
             for (int step = 0; step < 8; ++step) {
                 ChoosePursuerDir(i);
                 FuzzCheck(IsCellCorner(g.PursuerTargetX[i], g.PursuerTargetY[i]));

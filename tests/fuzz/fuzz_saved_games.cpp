@@ -1,6 +1,7 @@
 // A saved-games file from outside: its ten slots read, every named slot taken up as the
-// game to resume (its level set's name, level, lives and positions made safe or refused),
-// and the load screen drawn with every slot's row.
+// game to resume (its level set's name, level, lives, score and positions kept to what the
+// game counts with, or refused; its cells as saved), and the load screen drawn with every
+// slot's row.
 #include <cstdio>
 #include <string>
 
@@ -11,15 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStart();
-    // The default level set beside it, for the slots that name it.
-    FILE* in = std::fopen(BLUDISTE_GAME_DIR "/BLUDISTE.BLD", "rb");
-    FILE* out = std::fopen((FuzzDir() + "BLUDISTE.BLD").c_str(), "wb");
-    if (!in || !out) std::abort();
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        if (std::fwrite(buffer, 1, n, out) != n) std::abort();
-    std::fclose(in);
-    std::fclose(out);
+    FuzzCopyGameFile("BLUDISTE.BLD");
     return 0;
 }
 
@@ -37,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzDropKeys();
         FuzzCheck(IsPlainFileName(LevelSetName) || (!taken && LevelSetName == setName));
         if (!taken) continue;
-        for (uint8_t code : CurrentLevelRecord.Grid) FuzzCheck(code <= 6);
+        // The cells as saved; the values kept to what the game counts with.
+        for (int i = 0; i < GridCells; ++i) FuzzCheck(CurrentLevelRecord.Grid[i] == slot.Grid[i]);
         FuzzCheck(GameState.Lives >= 1);
+        FuzzCheck(GameState.Score >= 0 && GameState.Score <= MaxScore);
+        FuzzCheck(GameState.Difficulty >= 1 && GameState.Difficulty <= 3);
         if (!PlayerDying) FuzzCheck(IsCellCorner(GameState.PlayerTargetX, GameState.PlayerTargetY));
     }
     LevelSetName = setName;

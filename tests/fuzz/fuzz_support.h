@@ -39,6 +39,19 @@ inline void FuzzStart() {
     InitMouse();
 }
 
+// A data file the build made, copied into the program directory (the default level set
+// for the saved games that name it).
+inline void FuzzCopyGameFile(const std::string& name) {
+    FILE* in = std::fopen((std::string(BLUDISTE_GAME_DIR) + "/" + name).c_str(), "rb");
+    FILE* out = std::fopen((FuzzDir() + name).c_str(), "wb");
+    if (!in || !out) std::abort();
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        if (std::fwrite(buffer, 1, n, out) != n) std::abort();
+    std::fclose(in);
+    std::fclose(out);
+}
+
 // The input as the file name in the program directory.
 inline void FuzzWriteFile(const std::string& name, const uint8_t* data, size_t size) {
     std::string path = FuzzDir() + name;
