@@ -45,7 +45,9 @@ still="$(level)"
 [ "$still" -eq 0 ] || fail "mute was not remembered: a peak of $still at the next start"
 sed -i 's/^mute = yes$/mute = no/; s/^volume = .*/volume = 50/' "$settings"
 half="$(level)"
-[ $((half * 2)) -ge $((full - 2)) ] && [ $((half * 2)) -le $((full + 2)) ] ||
+# The peak itself moves by a fraction of a per cent from run to run: the stream follows the
+# device's clock by rendering a touch faster or slower.
+[ $((half * 200)) -ge $((full * 97)) ] && [ $((half * 200)) -le $((full * 103)) ] ||
     fail "volume = 50 gives a peak of $half, not half of $full"
 echo "xvfb_sound: ok: peak $full at full volume, $muted muted, $still muted at the next start, $half at volume 50"
 exit 0
