@@ -62,18 +62,27 @@ namespace {
 // new file can be made beside it, and a crash still leaves its old or its new contents.
 constexpr uint32_t InPlaceLimit = 512;
 
-// The new contents are written under the data file's name and this, followed by the
-// station and the process (the platform makes it unique), so two stations saving at once
-// never write into each other's file.
+// The new contents are written under the data file's name, this and TemporaryTagLength
+// random hex digits, so two stations saving at once never write into each other's file.
 std::string TemporaryPrefix(const std::string& name) { return name + ".$"; }
 
-// A temporary file that a killed run left behind. One being written is held open by its
-// writer, so the open fails; one that opens belongs to nobody and goes (deleted while it
-// is held, so that no writer can take it in the meantime).
+bool IsTemporaryTag(const std::string& tag) {
+    if (tag.size() != TemporaryTagLength) return false;
+    for (char c : tag)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+// A temporary file that a killed run left behind: a regular file of exactly that name
+// pattern (nothing else of the directory's is touched). One being written is held open by
+// its writer, so the open fails; one that opens belongs to nobody and goes (deleted while
+// it is held, so that no writer can take it in the meantime).
 void RemoveLeftovers(const std::string& name) {
     // A name with wildcards of its own would match other files' temporaries.
     if (name.find_first_of("*?") != std::string::npos) return;
-    for (const std::string& leftover : DosFindFiles(ProgramDir + TemporaryPrefix(name) + "*")) {
+    const std::string prefix = TemporaryPrefix(name);
+    for (const std::string& leftover : DosFindFiles(ProgramDir + prefix + std::string(TemporaryTagLength, '?'))) {
+        if (!IsTemporaryTag(leftover.substr(leftover.size() - TemporaryTagLength))) continue;
         int handle = DosOpen(ProgramDir + leftover, 2);
         if (handle < 0) continue;
         DosDelete(ProgramDir + leftover);
@@ -81,17 +90,24 @@ void RemoveLeftovers(const std::string& name) {
     }
 }
 
-bool ReplaceThroughNewFile(const std::string& name, const void* data, uint32_t length) {
+enum class Outcome { Done, NoNewFile, Failed };
+
+// The new contents in a file of their own beside the old one, committed, then given its
+// name: over the old one, or (fresh) only where no file has it yet.
+Outcome WriteThroughNewFile(const std::string& name, const void* data, uint32_t length, bool fresh) {
     std::string temporary;
     int file = DosCreateTemporary(ProgramDir + TemporaryPrefix(name), temporary);
-    if (file < 0) return false;
+    if (file < 0) return Outcome::NoNewFile;
     // Durable before it takes the old file's place; renamed while still held, so that no
-    // clean-up of another station can mistake it for a leftover.
+    // clean-up of another station can mistake it for a leftover. Once committed, nothing
+    // the close meets can lose it.
     bool ready = DosWrite(file, data, length) == int32_t(length) && DosCommit(file);
-    bool replaced = ready && DosRename(temporary, ProgramDir + name);
+    bool renamed = ready && (fresh ? DosRenameNew(temporary, ProgramDir + name) : DosRename(temporary, ProgramDir + name));
     DosClose(file);
-    if (!replaced) DosDelete(temporary);
-    return replaced;
+    // A rename that happened but whose directory could not be committed has no temporary
+    // left to delete.
+    if (!renamed) DosDelete(temporary);
+    return renamed ? Outcome::Done : Outcome::Failed;
 }
 
 // Over the old contents in one write, then the file is cut to the new length.
@@ -115,8 +131,16 @@ bool ReplaceOwnDataFile(const std::string& name, const void* data, uint32_t leng
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length) {
     if (!IsPlainFileName(name)) return false;
     RemoveLeftovers(name);
-    if (ReplaceThroughNewFile(name, data, length)) return true;
+    Outcome outcome = WriteThroughNewFile(name, data, length, false);
     // The directory refuses new files (or the disk has no room for one), but the file
-    // itself may still be writable.
-    return length <= InPlaceLimit && ReplaceInPlace(name, data, length);
+    // itself may still be writable. A new file that was made but failed leaves the old
+    // one as it is.
+    if (outcome == Outcome::NoNewFile) return length <= InPlaceLimit && ReplaceInPlace(name, data, length);
+    return outcome == Outcome::Done;
+}
+
+bool CreateDataFile(const std::string& name, const void* data, uint32_t length) {
+    if (!IsPlainFileName(name)) return false;
+    RemoveLeftovers(name);
+    return WriteThroughNewFile(name, data, length, true) == Outcome::Done;
 }

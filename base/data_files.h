@@ -21,12 +21,18 @@ int OpenCreatingNew(const std::string& name, uint8_t mode);
 // ':', not "." or "..", no control characters.
 bool IsPlainFileName(const std::string& name);
 // Replaces the file ProgramDir + name with length bytes of data: written to a new file
-// beside it under a name of this process's own, made durable and renamed over it (the old
-// file's permission bits kept, a symbolic link written through), so that a failed write
-// leaves the old file as it was. Leftovers of a killed run are removed first. A file of
-// up to 512 bytes whose directory refuses the new file is written over in place, in one
-// write. True only when all of it is in place; false never when it is.
+// beside it under a random name (name.$ and 16 hex digits), committed and renamed over it
+// (the old file's permission bits kept, a symbolic link written through, the directory
+// committed), so that a failed or killed write leaves the old file as it was. Leftovers of
+// a killed run (regular files of that name pattern) are removed first. A file of up to 512
+// bytes whose directory refuses the new file is written over in place, in one write. True
+// only when all of it is in place and committed; false never when the old file is not
+// what is there, but for a directory that could not be committed after the rename (the
+// new contents are then in place but may not survive a power cut).
 bool ReplaceDataFile(const std::string& name, const void* data, uint32_t length);
+// The same writer for a file that is not there yet: the new file gets the name only when
+// no file has it by then (false, and nothing changed, when one has).
+bool CreateDataFile(const std::string& name, const void* data, uint32_t length);
 // The same for a file of one user alone (his saved games on a share): the new file is
 // writable by him only, whatever rights the old one had.
 bool ReplaceOwnDataFile(const std::string& name, const void* data, uint32_t length);

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +51,7 @@ struct Handle {
     int fd = -1;
     uint8_t mode = 0;
     bool written = false;
+    bool committed = false;          // nothing written since the last commit that held
     bool created = false;            // by DosCreate: settled at the close even if unwritten
     int file = -1;                   // index into Files
     std::string host;                // the host path it was opened by
@@ -168,18 +170,46 @@ void SlowFileAccess() {
     if (FileDelayUs) usleep(useconds_t(FileDelayUs));
 }
 
+// Faults for the tests: the FaultAt-th call from the moment they were set that changes a
+// file or a directory fails with FaultError, or the process is killed there when that is 0.
+uint32_t FileChanges = 0;
+uint32_t FaultAt = 0;
+int FaultError = 0;
+
+// Every call that changes a file or a directory asks here first; false (errno set) when a
+// test's fault strikes it.
+bool FileChangeAllowed() {
+    ++FileChanges;
+    if (FaultAt == 0 || FileChanges != FaultAt) return true;
+    if (FaultError == 0) kill(getpid(), SIGKILL);
+    errno = FaultError;
+    return false;
+}
+
+// An error of fsync or close that means written data may not be on the disk; the others
+// say only that this file system offers no such commit (or that the call was interrupted,
+// which loses nothing).
+bool DataMayBeLost(int err) { return err != EINVAL && err != ENOTSUP && err != EOPNOTSUPP && err != EINTR; }
+
+// fsync, false only where written data may really be lost.
+bool CommitDescriptor(int fd) {
+    if (!FileChangeAllowed()) return !DataMayBeLost(errno);
+    return fsync(fd) == 0 || !DataMayBeLost(errno);
+}
+
 // The owner and group as far as this user may give them (all of it for root, the group for
 // a member of it), then the permission bits. Each step is as far as the file system goes:
 // a share without owners or bits keeps its own, and the file is replaced all the same.
 // Given through the descriptor, never by name: a name in a shared directory may have been
 // changed into a link since.
 void KeepRights(int fd, const struct stat& old, bool ownFiles) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+    if (FileChangeAllowed() && fchown(fd, old.st_uid, old.st_gid) != 0 && FileChangeAllowed() &&
+        fchown(fd, uid_t(-1), old.st_gid) != 0) {
         // Neither is allowed: the new file is this user's.
     }
     mode_t mode = old.st_mode & 07777;
     if (ownFiles) mode &= ~mode_t(S_IWGRP | S_IWOTH);
-    if (fchmod(fd, mode) != 0) {
+    if (FileChangeAllowed() && fchmod(fd, mode) != 0) {
         // No permission bits here.
     }
 }
@@ -319,6 +349,12 @@ void SharingPause() {
 
 enum class OpenKind { Existing, Create, CreateNew };
 
+// Whether the name no longer leads to the file opened as st.
+bool IsReplaced(const std::string& host, const struct stat& st) {
+    struct stat now;
+    return stat(host.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino;
+}
+
 // Whether a file this process has just made and locked was deleted in between: a clean-up
 // of leftovers takes the lock before it deletes, so once the lock is ours the file either
 // still has its name or has lost it for good.
@@ -342,7 +378,8 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     int flags = mode == 0 ? O_RDONLY : mode == 2 ? O_RDWR : O_WRONLY;
     if (mode == DosModeAppend) flags |= O_APPEND;
     if (kind == OpenKind::Create) flags |= O_CREAT;
-    if (kind == OpenKind::CreateNew) flags |= O_CREAT | O_EXCL;
+    // A new file is made only where no name is, a link's name too.
+    if (kind == OpenKind::CreateNew) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
     int fd = -1;
     struct stat known;
     if (mode != 0 && kind != OpenKind::CreateNew && stat(host.c_str(), &known) == 0) {
@@ -354,7 +391,8 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     }
     bool reused = fd >= 0;
     bool created = false;
-    if (!reused) fd = OpenDataFile(host, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, created);
+    if (!reused && (!(flags & O_CREAT) || FileChangeAllowed()))
+        fd = OpenDataFile(host, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, created);
     if (fd < 0) return Fail(OpenErrorCode(errno)), -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -388,6 +426,12 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
             SharingPause();
             return -1;
         }
+        // The station that held the lock may have put a new file in this one's place (a
+        // file rewritten whole): then the name leads to that one, which is opened instead.
+        if (kind != OpenKind::CreateNew && IsReplaced(host, st)) {
+            close(fd);
+            return Fail(DosErrorSharing), -1;
+        }
         fi = NewFileSlot();
         OpenFile& f = Files[size_t(fi)];
         f = OpenFile{};
@@ -396,7 +440,7 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
         f.lock = need;
         f.fds.push_back(fd);
     }
-    if (kind == OpenKind::Create && ftruncate(fd, 0) != 0) {
+    if (kind == OpenKind::Create && (!FileChangeAllowed() || ftruncate(fd, 0) != 0)) {
         LastError = OpenErrorCode(errno);
         // The descriptor stays parked with the file; with no other handle, release all.
         if (Files[size_t(fi)].handles == 0) {
@@ -408,7 +452,7 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     OpenFile& f = Files[size_t(fi)];
     f.handles++;
     if (writer) f.writers++;
-    Handles[slot] = Handle{true, fd, mode, false, kind != OpenKind::Existing, fi, host};
+    Handles[slot] = Handle{true, fd, mode, false, false, kind != OpenKind::Existing, fi, host};
     LastError = 0;
     return FirstHandle + slot;
 }
@@ -426,6 +470,14 @@ Handle* Lookup(int handle) {
 } // namespace
 
 void PlatformSetFileDelay(uint32_t microseconds) { FileDelayUs = microseconds; }
+
+void PlatformSetFileFault(uint32_t call, int error) {
+    FileChanges = 0;
+    FaultAt = call;
+    FaultError = error;
+}
+
+uint32_t PlatformFileChanges() { return FileChanges; }
 
 void DosSetOwnFiles(bool own) { OwnFiles = own; }
 
@@ -454,17 +506,13 @@ int DosCreate(const std::string& path) { return OpenLocked(path, 1, OpenKind::Cr
 int DosCreateNew(const std::string& path) { return OpenLocked(path, 1, OpenKind::CreateNew); }
 
 int DosCreateTemporary(const std::string& prefix, std::string& path) {
-    // The station (its host name) and the process: no two processes anywhere on the share
-    // make the same name, and the counter moves on past any name that is taken.
-    char host[256] = {};
-    gethostname(host, sizeof host - 1);
-    uint32_t station = 2166136261u;
-    for (const char* c = host; *c; ++c) station = (station ^ uint8_t(*c)) * 16777619u;
-    static uint32_t counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char tag[40];
-        std::snprintf(tag, sizeof tag, "%08x-%x-%x", station, unsigned(getpid()), counter++);
-        path = prefix + tag;
+    // Random: nobody can make a station's saves fail by making the names it would take
+    // first. A name that is taken (by chance, or by somebody who tried) costs one more try.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        uint8_t random[TemporaryTagLength / 2];
+        if (getentropy(random, sizeof random) != 0) return Fail(DosErrorAccessDenied), -1;
+        path = prefix;
+        for (uint8_t r : random) path += "0123456789abcdef"[r >> 4], path += "0123456789abcdef"[r & 15];
         int handle = OpenLocked(path, 1, OpenKind::CreateNew);
         if (handle < 0) {
             if (LastError == DosErrorFileExists || LastError == DosErrorSharing) continue;
@@ -501,15 +549,16 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     if (h->mode == 0) return Fail(DosErrorAccessDenied), -1;
     SlowFileAccess();
     h->written = true;
+    h->committed = false;
     LastError = 0;
     if (count == 0) {
         off_t here = lseek(h->fd, 0, SEEK_CUR);
-        if (here < 0 || ftruncate(h->fd, here) != 0) return Fail(DosErrorDiskFull), -1;
+        if (here < 0 || !FileChangeAllowed() || ftruncate(h->fd, here) != 0) return Fail(DosErrorDiskFull), -1;
         return 0;
     }
     uint32_t done = 0;
     while (done < count) {
-        ssize_t n = write(h->fd, static_cast<const char*>(buffer) + done, count - done);
+        ssize_t n = FileChangeAllowed() ? write(h->fd, static_cast<const char*>(buffer) + done, count - done) : -1;
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             LastError = DosErrorDiskFull;
@@ -541,7 +590,9 @@ int64_t DosFileSize(int handle) {
 bool DosCommit(int handle) {
     Handle* h = Lookup(handle);
     if (!h) return false;
-    if (fsync(h->fd) != 0 && errno != EINVAL) return Fail(DosErrorDiskFull);
+    if (!CommitDescriptor(h->fd)) return Fail(DosErrorDiskFull);
+    // What is on the disk now cannot be lost by the close any more.
+    h->committed = true;
     LastError = 0;
     return true;
 }
@@ -551,7 +602,8 @@ bool DosClose(int handle) {
     if (!h) return false;
     bool ok = true;
     LastError = 0;
-    if (h->written && fsync(h->fd) != 0 && errno != EINVAL) {
+    bool pending = h->written && !h->committed;
+    if (pending && !CommitDescriptor(h->fd)) {
         LastError = DosErrorDiskFull;
         ok = false;
     }
@@ -561,7 +613,7 @@ bool DosClose(int handle) {
     if (f.handles == 0) {
         // The last handle: every descriptor goes, and with them the lock.
         for (int d : f.fds) {
-            if (close(d) != 0 && errno != EINTR && d == h->fd && h->written) {
+            if (close(d) != 0 && DataMayBeLost(errno) && d == h->fd && pending) {
                 LastError = DosErrorDiskFull;
                 ok = false;
             }
@@ -583,6 +635,31 @@ bool DosClose(int handle) {
     if (settled) BackendFileSettled(host);
     return ok;
 }
+
+namespace {
+
+// The new name must survive a power cut as well as the new contents did: the directory
+// that holds to is committed; false where that failed (the file is there under its new
+// name, but may not be after a crash).
+bool CommitDirectoryOf(const std::string& to) {
+    int dfd = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return true;         // nothing to commit it through
+    bool committed = CommitDescriptor(dfd);
+    close(dfd);
+    return committed;
+}
+
+bool IsUnsupported(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+
+bool Renamed(const std::string& from, const std::string& to) {
+    if (!CommitDirectoryOf(to)) return Fail(DosErrorDiskFull);
+    LastError = 0;
+    BackendFileSettled(from);
+    BackendFileSettled(to);
+    return true;
+}
+
+} // namespace
 
 bool DosRename(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
@@ -619,17 +696,31 @@ bool DosRename(const std::string& source, const std::string& target) {
             if (!borrowed) close(fd);
         }
     }
-    if (rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
-    // The new name must survive a power cut as well as the new contents did.
-    int dfd = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
+    if (!FileChangeAllowed() || rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
+    return Renamed(from, to);
+}
+
+bool DosRenameNew(const std::string& source, const std::string& target) {
+    std::string from = HostPath(source), to = HostPath(target);
+    if (!FileChangeAllowed()) return Fail(OpenErrorCode(errno));
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Renamed(from, to);
+    if (!IsUnsupported(errno)) return Fail(OpenErrorCode(errno));
+#endif
+    // A file system without that kind of rename: a second name, which is never made over
+    // an existing one, then the first name goes.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (FileChangeAllowed()) unlink(from.c_str());
+        return Renamed(from, to);
     }
-    LastError = 0;
-    BackendFileSettled(from);
-    BackendFileSettled(to);
-    return true;
+    // EMLINK cannot mean too many links for a file just made: it is the browser's "none".
+    if (!IsUnsupported(errno) && errno != EPERM && errno != EMLINK) return Fail(OpenErrorCode(errno));
+    // Nor hard links (a share of another system, the browser's files): a rename where no
+    // file is; two stations making the same new file at one instant may then meet.
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) return Fail(DosErrorFileExists);
+    if (!FileChangeAllowed() || rename(from.c_str(), to.c_str()) != 0) return Fail(OpenErrorCode(errno));
+    return Renamed(from, to);
 }
 
 bool DosDelete(const std::string& path) {
@@ -637,7 +728,7 @@ bool DosDelete(const std::string& path) {
     // Only regular files go: a link, a directory or a device is not the program's.
     struct stat st;
     if (lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Fail(DosErrorAccessDenied);
-    if (unlink(host.c_str()) != 0) return Fail(OpenErrorCode(errno));
+    if (!FileChangeAllowed() || unlink(host.c_str()) != 0) return Fail(OpenErrorCode(errno));
     LastError = 0;
     BackendFileSettled(host);
     return true;

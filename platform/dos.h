@@ -5,6 +5,7 @@
 // spelling, the rest is in the font's code page. A name that does not exist as
 // spelled is looked up without regard to case, as DOS did.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ int DosCreate(const std::string& path);
 // does), so that it never empties what another station wrote. Exclusive as mode 1.
 int DosCreateNew(const std::string& path);
 // Function 5Ah: creates a new file, exclusive as mode 1, named prefix followed by
-// characters that no other process of any station uses; path receives its full name.
+// TemporaryTagLength random hex digits (0-9, a-f) that nobody can guess; never through a
+// link or over any name that is there. path receives its full name.
+constexpr size_t TemporaryTagLength = 16;
 int DosCreateTemporary(const std::string& prefix, std::string& path);
 // Reads up to count bytes; returns the number read, or -1.
 int32_t DosRead(int handle, void* buffer, uint32_t count);
@@ -53,16 +56,23 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count);
 // Positions and sizes in bytes, 64 bits wide.
 bool DosSeek(int handle, uint64_t position);
 int64_t DosFileSize(int handle);
-// Function 68h: puts what was written on stable storage now; false when it was lost.
+// Function 68h: puts what was written on stable storage now; false when it may be lost
+// (a file system that offers no commit is no failure).
 bool DosCommit(int handle);
-// Flushes the file to stable storage before closing; false when a write was lost.
+// Flushes what was written since the last commit to stable storage and closes; false when
+// a write may be lost. After a commit that held, nothing the close meets can lose it.
 bool DosClose(int handle);
 // Replaces target by source in one step (for files rewritten whole; source may still be
 // open). Source first takes the permission bits of the file it replaces (and its owner
 // and group where that is allowed); a target that is a trusted symbolic link is replaced
-// where the link leads; only a regular file is replaced; the directory is made durable
-// afterwards.
+// where the link leads; only a regular file is replaced; the directory is committed
+// afterwards. False when the rename did not happen, or when the directory could not be
+// committed (DosErrorDiskFull; the file then has its new name, which may not survive a
+// power cut).
 bool DosRename(const std::string& source, const std::string& target);
+// The same for a target that must not exist: source gets the name only where no file has
+// it (error 80 when one has, and nothing changes).
+bool DosRenameNew(const std::string& source, const std::string& target);
 // Deletes a regular file (never a link, a directory or a device).
 bool DosDelete(const std::string& path);
 // While set, the files this process makes, and those its renames put in place, are

@@ -16,6 +16,7 @@
 
 #include "game_build.h"
 #include "host_texts.h"
+#include "platform/host_signals.h"
 #include "platform/host_text.h"
 #include "platform/player_dir.h"
 #include "platform/recorder.h"
@@ -187,6 +188,7 @@ bool Fail(const std::string& line, int& status) {
 
 bool StartGameHost(int argc, char** argv, int& status) {
     status = 0;
+    IgnoreFileSizeSignal();
     Options o;
     std::string error;
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error, status);

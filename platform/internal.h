@@ -89,6 +89,12 @@ void SpeakerForgetRendered();
 // Every DOS open, read and write first waits this long (0: not at all), a slow share for
 // the stress tests.
 void PlatformSetFileDelay(uint32_t microseconds);
+// A fault for the tests: the call-th call from now that changes a file or a directory
+// (an open that creates, a write, a cut, a commit, a rename, a delete, a change of rights)
+// fails with error (an errno), or with error 0 the process is killed with SIGKILL there;
+// call 0 clears it. PlatformFileChanges counts those calls from the last setting.
+void PlatformSetFileFault(uint32_t call, int error);
+uint32_t PlatformFileChanges();
 
 // ---- shared emulation, between its own files ----
 // The emulated PC's clock: the backend's, or while a game is recorded the recorder's,

@@ -102,10 +102,13 @@ bool StoreHighScore(const HighScoreEntry& entry) {
     Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&scrambled), sizeof scrambled);
     Scramble(LevelSetSeed, reinterpret_cast<uint8_t*>(&old), sizeof old);
     int32_t put = DosSeek(handle, 0) ? DosWrite(handle, &scrambled, sizeof scrambled) : -1;
-    // A write cut short would leave a table half old and half new: the old one goes back.
-    if (put > 0 && put < int32_t(sizeof scrambled) && DosSeek(handle, 0)) DosWrite(handle, &old, uint32_t(put));
+    // Committed, the row cannot be lost by the close any more. A write cut short would leave
+    // a table half old and half new, and one whose commit failed may not be on the disk: the
+    // old one goes back, and the row counts as not stored.
+    bool stored = put == int32_t(sizeof scrambled) && DosCommit(handle);
+    if (!stored && put > 0 && DosSeek(handle, 0)) DosWrite(handle, &old, uint32_t(put));
     bool closed = DosClose(handle);
-    return put == int32_t(sizeof scrambled) && closed;
+    return stored && closed;
 }
 
 void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {

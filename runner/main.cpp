@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
+#include "platform/host_signals.h"
 #include "platform/observe.h"
 #include "runner/outputs.h"
 #include "runner/replay.h"
@@ -345,6 +346,7 @@ int BadInput(const std::string& message) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    IgnoreFileSizeSignal();
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
             std::fputs(HelpText, stdout);

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,16 +140,21 @@ TEST_F(SettingsFile, AFailedWriteKeepsTheOldFile) {
 TEST_F(SettingsFile, LeftoversOfAKilledSaveGoAtTheNextOne) {
     WriteFileBytes(Path(), OldBytes);
     // One left by a run that was killed while it wrote, one that another station is
-    // writing now (it holds it open), and a file that only looks alike.
-    WriteFileBytes(ProgramDir + "NASTAV.CFG.$0badf00d-1f-0", "\x01");
-    WriteFileBytes(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0", "\x02");
-    WriteFileBytes(ProgramDir + "NASTAV.CFX", "x");
+    // writing now (it holds it open), and files and a link that only look alike.
+    const std::string killed = ProgramDir + "NASTAV.CFG.$0123456789abcdef", held = ProgramDir + "NASTAV.CFG.$fedcba9876543210";
+    WriteFileBytes(killed, "\x01");
+    WriteFileBytes(held, "\x02");
+    const std::vector<std::string> alike = {"NASTAV.CFX", "NASTAV.CFG.$0badf00d-1f-0", "NASTAV.CFG.$0123456789abcdeg",
+                                            "NASTAV.CFG.$0123456789abcdef0"};
+    for (const std::string& name : alike) WriteFileBytes(ProgramDir + name, "x");
+    WriteFileBytes(ProgramDir + "CIZI", "x");
+    ASSERT_EQ(symlink((ProgramDir + "CIZI").c_str(), (ProgramDir + "NASTAV.CFG.$1111111111111111").c_str()), 0);
     int pipes[2][2];
     ASSERT_EQ(pipe(pipes[0]), 0);
     ASSERT_EQ(pipe(pipes[1]), 0);
     pid_t writer = fork();
     if (writer == 0) {
-        int h = DosOpen(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0", 1);
+        int h = DosOpen(held, 1);
         char c = h >= 0 ? 'y' : 'n';
         if (write(pipes[0][1], &c, 1) != 1 || read(pipes[1][0], &c, 1) != 1) _exit(1);
         _exit(0);
@@ -161,7 +167,9 @@ TEST_F(SettingsFile, LeftoversOfAKilledSaveGoAtTheNextOne) {
     EXPECT_EQ(write(pipes[1][1], "x", 1), 1);
     waitpid(writer, nullptr, 0);
     EXPECT_EQ(ReadFileBytes(Path()), NewBytes);
-    EXPECT_FALSE(FileExists(ProgramDir + "NASTAV.CFG.$0badf00d-1f-0"));
-    EXPECT_TRUE(FileExists(ProgramDir + "NASTAV.CFG.$0badf00d-2e-0"));
-    EXPECT_TRUE(FileExists(ProgramDir + "NASTAV.CFX"));
+    EXPECT_FALSE(FileExists(killed));
+    EXPECT_TRUE(FileExists(held));
+    for (const std::string& name : alike) EXPECT_TRUE(FileExists(ProgramDir + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(ProgramDir + "NASTAV.CFG.$1111111111111111"));
+    EXPECT_EQ(ReadFileBytes(ProgramDir + "CIZI"), "x");
 }

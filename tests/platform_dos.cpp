@@ -3,7 +3,9 @@
 // temporary files, 64-bit positions, renames, finding files, and function 09h output.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -294,37 +296,52 @@ TEST(DosFiles, CreateNewOnlyWhenAbsent) {
     EXPECT_EQ(ReadFileBytes(dir + "PROVOZ.LOG"), "prvni");
 }
 
-TEST(DosFiles, TemporaryNamesAreTheProcesssOwn) {
+TEST(DosFiles, CreateNewMakesNoFileThroughALink) {
     std::string dir = MakeScratchDir();
+    ASSERT_EQ(symlink((dir + "CIL").c_str(), (dir + "ODKAZ").c_str()), 0);
+    EXPECT_EQ(DosCreateNew(dir + "ODKAZ"), -1);
+    EXPECT_EQ(DosLastError(), DosErrorFileExists);
+    EXPECT_FALSE(FileExists(dir + "CIL")) << "nothing made where the link leads";
+}
+
+TEST(DosFiles, TemporaryNamesAreRandomAndTakeNoPlantedName) {
+    std::string dir = MakeScratchDir();
+    const std::string prefix = dir + "NASTAV.CFG.$";
+    // A hundred guesses planted first: files, and links to a file of somebody else's.
+    WriteFileBytes(dir + "CIZI", "cizi");
+    std::set<std::string> planted;
+    for (int i = 0; i < 100; ++i) {
+        char tag[32];
+        std::snprintf(tag, sizeof tag, "%016llx", 0x0123456789abcdefull * uint64_t(i + 1));
+        planted.insert(prefix + tag);
+        if (i % 2) WriteFileBytes(prefix + tag, "x");
+        else ASSERT_EQ(symlink((dir + "CIZI").c_str(), (prefix + tag).c_str()), 0);
+    }
     std::set<std::string> names;
     std::string path;
-    for (int i = 0; i < 3; ++i) {
-        int h = DosCreateTemporary(dir + "NASTAV.CFG.$", path);
+    for (int i = 0; i < 50; ++i) {
+        int h = DosCreateTemporary(prefix, path);
         ASSERT_GE(h, 0);
-        EXPECT_EQ(path.rfind(dir + "NASTAV.CFG.$", 0), 0u) << path;
-        EXPECT_FALSE(OtherCanOpen(path, 0)) << "held while it is written";
+        ASSERT_EQ(path.size(), prefix.size() + TemporaryTagLength) << path;
+        EXPECT_EQ(path.rfind(prefix, 0), 0u) << path;
+        EXPECT_EQ(path.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << path;
+        EXPECT_EQ(planted.count(path), 0u) << path;
+        if (i == 0) {
+            EXPECT_FALSE(OtherCanOpen(path, 0)) << "held while it is written";
+        }
+        EXPECT_EQ(DosWrite(h, "novy", 4), 4);
         names.insert(path);
         DosClose(h);
     }
-    // Another process never makes one of this process's names.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::string other;
-        int h = DosCreateTemporary(dir + "NASTAV.CFG.$", other);
-        if (h >= 0 && write(pipeEnds[1], other.data(), other.size()) != ssize_t(other.size())) _exit(1);
-        _exit(h >= 0 ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    char buffer[512];
-    ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_GT(n, 0);
-    names.insert(std::string(buffer, size_t(n)));
-    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(names.size(), 50u);
+    EXPECT_EQ(ReadFileBytes(dir + "CIZI"), "cizi");
+    // A name that is taken costs one more try.
+    HeadlessSetFileFault(1, EEXIST);
+    int h = DosCreateTemporary(prefix, path);
+    EXPECT_EQ(HeadlessFileChanges(), 2u);
+    HeadlessSetFileFault(0, 0);
+    ASSERT_GE(h, 0);
+    DosClose(h);
 }
 
 TEST(DosFiles, AnEmptyWriteEndsTheFileWhereItStands) {

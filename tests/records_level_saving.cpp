@@ -1,24 +1,43 @@
 // Saving a level through the level file dialog: the gap behind a set's end filled with
-// empty slots, a new file made a set, blank tiles stored as an empty slot, the overwrite
-// question, the protected set, and saves that cannot be done.
+// empty slots, a new file made a set, only level sets written, blank tiles stored as an
+// empty slot, the overwrite question, the protected set, and saves that cannot be done.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/program_values.h"
 #include "base/strings.h"
 #include "game/game_state.h"
+#include "network/usage_log.h"
+#include "records/saved_games.h"
 #include "platform/bios_keyboard.h"
+#include "platform/dos.h"
 #include "records/level_dialog.h"
+#include "tests/data_files_support.h"
 #include "tests/level_dialog_support.h"
 
 namespace {
 
 std::string RecordBytes(const void* p) { return std::string(static_cast<const char*>(p), LevelRecordSize); }
 const std::string EmptySlot(LevelRecordSize, '\0');
+
+// Whether another process could open the file for writing now, or finds it held.
+bool OtherMayWrite(const std::string& path) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) _exit(DosOpen(path, 2) >= 0 || DosLastError() != DosErrorSharing ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class LevelSaving : public ::testing::Test {
 protected:
@@ -28,7 +47,8 @@ protected:
     std::string Path() const { return ProgramDir + LevelSetName; }
     // Saves level as number n: Enter on the dialog, then answers (Enter yes, Escape no) to
     // the boxes that follow. The shot is taken while the first box is open.
-    void Save(const LevelRecord& level, uint8_t n, const std::vector<uint16_t>& answers, Shot* box = nullptr) {
+    void Save(const LevelRecord& level, uint8_t n, const std::vector<uint16_t>& answers, Shot* box = nullptr,
+              std::function<void()> whileAsking = nullptr) {
         while (KeyWaiting()) KeyRead();
         CurrentLevelRecord = level;
         GameState.CurrentLevel = n;
@@ -37,12 +57,17 @@ protected:
         std::vector<uint16_t> keys = {WordEnter};
         keys.insert(keys.end(), answers.begin(), answers.end());
         PushKeys(t, at, keys, 500);
-        if (box) t.At(1400, [box] { *box = TakeScreen().pixels; });
+        if (box) t.At(1400, [this, box, whileAsking] {
+            *box = TakeScreen().pixels;
+            heldWhileAsking = !OtherMayWrite(Path());
+            if (whileAsking) whileAsking();
+        });
         at += 1000;
         PushKeys(t, at, std::vector<uint16_t>(10, WordEscape), 1000);
         t.Install();
         EXPECT_FALSE(LevelFileDialog(SaveLevel));
     }
+    bool heldWhileAsking = false;   // another station could not write the set while the box was open
     std::string Record(int k) const { return ReadFileBytes(Path()).substr(size_t(k) * LevelRecordSize, LevelRecordSize); }
 };
 
@@ -63,7 +88,6 @@ TEST_F(LevelSaving, ALevelBeyondTheEndFillsTheGapWithEmptySlots) {
         {"levels 1 to 3, level 7", true, LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3)), 7, 8, 3},
         {"no such file", false, "", 2, 3, 0},
         {"an empty file", true, "", 1, 2, 0},
-        {"another kind of file", true, std::string(1000, 'x'), 2, 3, 0},
         {"the last slot", true, LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(1)), 255, 256, 1},
     };
     const LevelRecord saved = DistinctLevel(50);
@@ -85,21 +109,48 @@ TEST_F(LevelSaving, ALevelBeyondTheEndFillsTheGapWithEmptySlots) {
     }
 }
 
-TEST_F(LevelSaving, ASetPastFourGigabytesKeepsItsLevels) {
-    // Seven levels, then a sparse stretch to 5000 bytes past 4 GiB: level 7 is written over
-    // in its slot, and nothing lands on the levels before it.
-    std::string bytes = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(7));
-    WriteFileBytes(Path(), bytes);
-    const uint64_t size = (uint64_t(1) << 32) + 5000;
-    std::filesystem::resize_file(Path(), size);
-    const LevelRecord saved = DistinctLevel(50);
-    Save(saved, 7, {WordEnter});
-    EXPECT_EQ(std::filesystem::file_size(Path()), size);
-    std::string after(8 * LevelRecordSize, '\0');
-    std::ifstream(Path(), std::ios::binary).read(after.data(), std::streamsize(after.size()));
-    EXPECT_TRUE(after.compare(LevelRecordSize, 6 * LevelRecordSize, bytes, LevelRecordSize, 6 * LevelRecordSize) == 0);
-    EXPECT_TRUE(after.substr(7 * LevelRecordSize) == RecordBytes(&saved));
-    std::filesystem::remove(Path());
+TEST_F(LevelSaving, OnlyALevelSetIsWritten) {
+    // The game's own files, there or not, anybody's saved games, a file of another kind, a
+    // set cut short in its header and a file far larger than any set: each stays as it was,
+    // and the notice says so. A new name becomes a new set.
+    ASSERT_TRUE(CopyGameData(ProgramDir));
+    std::string log;
+    for (int i = 0; i < 36; ++i) log += std::string(UsageLogRecordSize, char('a' + i % 26));
+    const std::string set = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3));
+    WriteFileBytes(ProgramDir + "PROVOZ.LOG", log);
+    WriteFileBytes(ProgramDir + "NASTAV.CFG", std::string("\x01\x00\x32\x02\x01\x00", 6));
+    WriteFileBytes(ProgramDir + "00000100.HRY", std::string(SavedGamesFileSize, '\x55'));
+    WriteFileBytes(ProgramDir + "JINY.TXT", std::string(1000, 'x'));
+    WriteFileBytes(ProgramDir + "KRATKA.BLD", set.substr(0, LevelRecordSize - 1));
+    WriteFileBytes(ProgramDir + "OBROVSKA.BLD", set);
+    std::filesystem::resize_file(ProgramDir + "OBROVSKA.BLD", (uint64_t(1) << 32) + 5000);
+    const char* names[] = {"OBRAZKY.OBR", "obrazky.obr", "NASTAV.CFG", "PROVOZ.LOG", "CTIMNE.TXT", "00000100.HRY",
+                           "ULOZENE.HRY", "BEZI.ZAM", "00000200.hry", "JINY.TXT", "KRATKA.BLD", "OBROVSKA.BLD"};
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
+        if (e.path().filename() != "OBROVSKA.BLD") before[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    for (const char* name : names) {
+        LevelSetName = name;
+        Shot box;
+        Save(DistinctLevel(40), 2, {WordEnter}, &box);
+        EXPECT_TRUE(MessageBoxShows(box, DlgLevelNotSaved)) << name;
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
+        if (e.path().filename() != "OBROVSKA.BLD") after[e.path().filename().string()] = ReadFileBytes(e.path().string());
+    EXPECT_TRUE(after == before) << "every file as it was, and no new one";
+    EXPECT_EQ(std::filesystem::file_size(ProgramDir + "OBROVSKA.BLD"), (uint64_t(1) << 32) + 5000);
+    std::string head(set.size(), '\0');
+    std::ifstream(ProgramDir + "OBROVSKA.BLD", std::ios::binary).read(head.data(), std::streamsize(head.size()));
+    EXPECT_TRUE(head == set);
+    std::filesystem::remove(ProgramDir + "OBROVSKA.BLD");
+
+    LevelSetName = "NOVA.BLD";
+    Shot box;
+    Save(DistinctLevel(40), 2, {}, &box);
+    EXPECT_FALSE(MessageBoxShows(box, DlgLevelNotSaved));
+    EXPECT_TRUE(Record(2) == RecordBytes(&CurrentLevelRecord));
+    ExpectFreshHeader(ReadHeader(Path()), MsgFreshSetTitle, "a new set");
 }
 
 TEST_F(LevelSaving, BlankTilesAreStoredAsAnEmptySlot) {
@@ -133,6 +184,7 @@ TEST_F(LevelSaving, AStoredLevelIsOverwrittenOnlyOnYes) {
         Shot box;
         Save(saved, 2, {yes ? WordEnter : WordEscape}, &box);
         EXPECT_TRUE(MessageBoxShows(box, DlgOverwriteLevel)) << yes;
+        EXPECT_FALSE(heldWhileAsking) << "nobody waits for the player's answer";
         if (yes) {
             EXPECT_TRUE(Record(2) == RecordBytes(&saved));
             EXPECT_TRUE(Record(3) == set.substr(3 * LevelRecordSize));
@@ -144,6 +196,24 @@ TEST_F(LevelSaving, AStoredLevelIsOverwrittenOnlyOnYes) {
     }
 }
 
+TEST_F(LevelSaving, ALevelSavedByAnotherStationWhileThePlayerAnswersIsAskedAboutAgain) {
+    // The player agrees to overwrite level 2; meanwhile another station puts a level of its
+    // own there. The save asks again, and on no leaves the other station's level.
+    const std::string set = LevelSetBytes(HeaderWithScores(LowScores), DistinctLevels(3));
+    WriteFileBytes(Path(), set);
+    std::vector<LevelRecord> theirs = DistinctLevels(3);
+    theirs[1] = DistinctLevel(71);
+    const std::string changed = LevelSetBytes(HeaderWithScores(LowScores), theirs);
+    Shot box;
+    bool changedOnce = false;
+    Save(DistinctLevel(70), 2, {WordEnter, WordEscape}, &box, [&] {
+        if (!changedOnce) WriteFileBytes(Path(), changed);
+        changedOnce = true;
+    });
+    EXPECT_TRUE(MessageBoxShows(box, DlgOverwriteLevel));
+    EXPECT_TRUE(ReadFileBytes(Path()) == changed) << "asked again and answered no: nothing written";
+}
+
 TEST_F(LevelSaving, AProtectedSetKeepsItsLevelsAndItsTitle) {
     LevelSetHeader header = HeaderWithScores(LowScores);
     SetFieldText(header.Title, TitleLength, GetMessage(MsgProtectedTitle));
@@ -153,6 +223,7 @@ TEST_F(LevelSaving, AProtectedSetKeepsItsLevelsAndItsTitle) {
         Shot box;
         Save(DistinctLevel(80), 3, {yes ? WordEnter : WordEscape}, &box);
         EXPECT_TRUE(MessageBoxShows(box, DlgProtectedSetQuestion)) << yes;
+        EXPECT_FALSE(heldWhileAsking) << "nobody waits for the player's answer";
         std::string now = ReadFileBytes(Path());
         ASSERT_EQ(now.size(), set.size()) << "no level is written into a protected set";
         EXPECT_TRUE(now.substr(LevelRecordSize) == set.substr(LevelRecordSize));

@@ -111,7 +111,7 @@ TEST(SavedGamesKill, AKilledRunLeavesAWholeFile) {
         ASSERT_GE(saves, 0) << "round " << r << ", killed after " << limit << " s: a torn file";
         ++histogram[saves];
         for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.path().filename().string().find("$$$") != std::string::npos) {
+            if (entry.path().filename().string().find(".$") != std::string::npos) {
                 ++leftovers;
                 std::filesystem::remove(entry.path());
             }

@@ -280,7 +280,7 @@ TEST(StressKills, EveryKindOfWriteSurvivesKills) {
     // What a killed save left beside the settings goes at the next save.
     ProgramDir = MakeScratchDir();
     SettingsKind().prepare();
-    WriteFileBytes(ProgramDir + "NASTAV.CFG.$00000000-1-0", "\x07");
+    WriteFileBytes(ProgramDir + "NASTAV.CFG.$00000000deadbeef", "\x07");
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(std::distance(fs::directory_iterator(ProgramDir), fs::directory_iterator()), 1);
     OnNetworkDrive = false;

@@ -68,34 +68,22 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
         LevelSetName = "UROVNE.BLD";
         WriteFileBytes(dir + LevelSetName,
                        LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)}));
-        for (int s = 0; s < savers; ++s) {
-            std::fflush(nullptr);
-            pid_t pid = fork();
-            if (pid == 0) {
-                HeadlessSetFileDelay(300);
+        for (int s = 0; s < savers; ++s)
+            pids.push_back(ForkWorker(300, [&, s] {
                 AnswerEveryBoxYes();
                 for (int i = s; !shared->stop; i += savers) {
                     SaveLevelIntoSet(uint8_t(1 + i % 3), NumberedLevel(i));
                     shared->levels++;
                 }
-                _exit(0);
-            }
-            pids.push_back(pid);
-        }
-        for (int s = 0; s < savers; ++s) {
-            std::fflush(nullptr);
-            pid_t pid = fork();
-            if (pid == 0) {
-                HeadlessSetFileDelay(300);
+            }));
+        for (int s = 0; s < savers; ++s)
+            pids.push_back(ForkWorker(300, [&, s] {
                 for (int i = 0; !shared->stop; ++i) {
                     const uint8_t values[6] = {uint8_t(s), 0, uint8_t(i % 51), uint8_t(1 + i % 3), 1, 0};
                     std::memcpy(Settings, values, 6);
                     (WriteSettings() ? shared->written : shared->failed)++;
                 }
-                _exit(0);
-            }
-            pids.push_back(pid);
-        }
+            }));
         std::vector<RunResult> runs(static_cast<size_t>(stations));
         std::vector<std::thread> threads;
         for (int k = 0; k < stations; ++k)

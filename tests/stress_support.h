@@ -22,6 +22,7 @@
 #include "base/strings.h"
 #include "base/texts.h"
 #include "network/usage_log.h"
+#include "platform/headless/headless.h"
 #include "tests/data_files_support.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
@@ -126,6 +127,19 @@ inline void AnswerEveryBoxYes() {
     });
 }
 
+// A worker process on a slow share (every file call waits delayUs first): body, then the
+// process ends. Its id.
+inline pid_t ForkWorker(uint32_t delayUs, const std::function<void()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        HeadlessSetFileDelay(delayUs);
+        body();
+        _exit(0);
+    }
+    return pid;
+}
+
 // ---- levels saved over and over ----
 
 // Level save i, which goes into slot 1 + i mod 3 of a set, with i in its last tile's last
@@ -178,7 +192,6 @@ inline int OnSmallDisk(uint64_t bytes, const std::function<int(SmallDisk&)>& bod
         std::string size = "size=" + std::to_string(bytes);
         disk.fileSystem = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                           mount("tmpfs", disk.dir.c_str(), "tmpfs", 0, size.c_str()) == 0;
-        signal(SIGXFSZ, SIG_IGN);
         _exit(body(disk));
     }
     int status = 0;

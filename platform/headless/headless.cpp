@@ -85,6 +85,8 @@ void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, in
 
 void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
 void HeadlessSetFileDelay(uint32_t microseconds) { PlatformSetFileDelay(microseconds); }
+void HeadlessSetFileFault(uint32_t call, int error) { PlatformSetFileFault(call, error); }
+uint32_t HeadlessFileChanges() { return PlatformFileChanges(); }
 void HeadlessSetNetwork(const HeadlessNetwork& network) { Network = network; }
 
 void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {

@@ -21,6 +21,11 @@ void HeadlessSetWallClock(int year, int month, int day, int hour, int minute, in
 void HeadlessSetMousePresent(bool present);
 // Every file open, read and write waits this long in real time first: a slow share.
 void HeadlessSetFileDelay(uint32_t microseconds);
+// The call-th call from now that changes a file or a directory fails with error (an errno),
+// or with 0 the process is killed there (call 0: no fault); HeadlessFileChanges counts
+// those calls since. For the tests of what a failure or a kill leaves.
+void HeadlessSetFileFault(uint32_t call, int error);
+uint32_t HeadlessFileChanges();
 void HeadlessSetNetwork(const HeadlessNetwork& network);
 // Called whenever virtual time has advanced, with the time now (microseconds since
 // start): the runner delivers what is due and returns the time of its next event

@@ -28,6 +28,7 @@ US_CODES = {"-": "Minus", "=": "Equal", "[": "BracketLeft", "]": "BracketRight",
 # keys for the rest (acute on "=", caron with Shift on "="), as a Czech keyboard gives them.
 CZECH_ROW = {"ě": "Digit2", "š": "Digit3", "č": "Digit4", "ř": "Digit5", "ž": "Digit6", "ý": "Digit7",
              "á": "Digit8", "í": "Digit9", "é": "Digit0", "ú": "BracketLeft", "ů": "Semicolon"}
+CZECH_PUNCTUATION = {".": "Period", ",": "Comma"}   # where the US layout has them (file names)
 ACUTE = {"ó": "o", "Ó": "O", "Ú": "U", "ĺ": "l", "Ĺ": "L", "ŕ": "r", "Ŕ": "R"}
 CARON = {"ď": "d", "ť": "t", "ň": "n", "Ď": "D", "Ť": "T", "Ň": "N", "Ů": "U", "ľ": "l", "Ľ": "L"}
 
@@ -67,6 +68,8 @@ def czech_presses(c):
         return [("Space", " ", " ", 0)]
     if c.isascii() and c.isalpha():
         return [(letter_code(c), c, c, SHIFT if c.isupper() else 0)]
+    if c in CZECH_PUNCTUATION:
+        return [(CZECH_PUNCTUATION[c], c, c, 0)]
     lower = c.lower()
     if lower in CZECH_ROW:
         # Capitals of the top row come with Caps Lock: the same key, no Shift.

@@ -220,6 +220,13 @@ def real_time_menu(page, results, menu_png, timeout=30):
     results.check(shown, "on the browser's clock, keys lead to the menu as in the runner")
 
 
+# The maze editor's level saved as OBRAZKY.OBR (the notice), then as NOVA.BLD (no notice).
+SAVE_LEVEL = TO_MENU + "".join(
+    "key u\nwait 1500\nkey s\nwait 300\nkey Ctrl+Delete\nwait 100\ntype %s\nwait 300\nkey Enter\nwait 800\n"
+    "key Enter\nwait 800\nkey Enter\nwait 1000\nshot %s\nkey Enter\nwait 1000\n" % (name, shot)
+    for name, shot in (("OBRAZKY.OBR", "refused"), ("NOVA.BLD", "saved"))).replace("key u", "key e\nwait 1500\nkey u", 1)
+
+
 def run_all(page, player, runner, results, out, native, work, url):
     def fresh_page():
         page.reload()
@@ -266,6 +273,14 @@ def run_all(page, player, runner, results, out, native, work, url):
     plain = runner.run(runner.game_dir(level_set), NEW_GAME)
     results.check(not same_picture(plain, ran, "play"), "the settings file changed the runner's game")
     compare(results, out, "a new game with the stored settings", canvas, ran, "play")
+
+    # A level saved from the editor: the picture library is refused with the notice, a new
+    # set is made (in the browser's files, which have no hard links) without one.
+    fresh_page()
+    canvas = player.play(SAVE_LEVEL)
+    ran = runner.run(runner.game_dir(level_set), SAVE_LEVEL)
+    compare(results, out, "a level not saved over the picture library", canvas, ran, "refused")
+    compare(results, out, "a level saved into a new set", canvas, ran, "saved")
 
     # The end: the exit banner and notice in the page, as the runner's final text screen.
     fresh_page()
