@@ -13,6 +13,15 @@ constexpr uint8_t CellWall = 4, CellOtherWall = 5, CellPlayerPassage = 6;
 
 constexpr int16_t DirLeft = 1, DirRight = 2, DirUp = 3, DirDown = 4;
 
+// Where a figure starts, as a level and a saved game hold it (little-endian words).
+#pragma pack(push, 1)
+struct alignas(2) StartPosition {
+    int16_t X, Y;        // the start cell's top-left screen pixel
+    int16_t Direction;   // DirLeft to DirDown
+};
+#pragma pack(pop)
+static_assert(sizeof(StartPosition) == 6);
+
 // A level keeps the bytes it was loaded with; the game plays a start direction outside 1
 // to 4 as left.
 constexpr int16_t PlayDirection(int16_t dir) { return dir >= DirLeft && dir <= DirDown ? dir : DirLeft; }

@@ -3,7 +3,7 @@
 
 namespace {
 void (*Keeper)() = nullptr;
-} // namespace
+}   // namespace
 
 void SetCloseKeeper(void (*keeper)()) { Keeper = keeper; }
 

@@ -2,8 +2,8 @@
 #include "base/data_files.h"
 
 #include "base/program_values.h"
-#include "platform/dos.h"
-#include "platform/timer.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/timer.h"
 
 bool IsPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;

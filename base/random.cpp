@@ -1,7 +1,7 @@
 // A linear congruential generator; the high bits of its state give the draws.
 #include "base/random.h"
 
-#include "platform/timer.h"
+#include "platform/pc/timer.h"
 
 uint32_t RandSeed = 0;
 

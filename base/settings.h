@@ -1,9 +1,21 @@
-// The user's six settings bytes and the settings file.
+// The user's settings record of six bytes and the settings file, which holds it as it is.
 #pragma once
 #include <cstdint>
 
-// 0 game speed 0-6, 1 fixed pacing, 2 pace 0-50, 3 difficulty 1-3, 4 sound, 5 sixth option.
-extern uint8_t Settings[6];
+struct SettingsRecord {
+    uint8_t Speed;         // game speed 0-6
+    uint8_t FixedPacing;   // non-zero: the frame loop paced by Pace
+    uint8_t Pace;          // 0-50
+    uint8_t Difficulty;    // 1-3
+    uint8_t Sound;         // non-zero: sound on
+    uint8_t SixthOption;   // shown on the settings screen, switched by nothing
+};
+static_assert(sizeof(SettingsRecord) == 6);
+
+extern SettingsRecord Settings;
+
+// The record's bytes in file order.
+inline uint8_t* SettingsBytes() { return reinterpret_cast<uint8_t*>(&Settings); }
 
 void ReadSettings();
 bool WriteSettings();

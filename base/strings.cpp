@@ -15,3 +15,15 @@ void SetFieldText(uint8_t* field, size_t maxLength, const std::string& text) {
     field[0] = uint8_t(length);
     std::memcpy(field + 1, text.data(), length);
 }
+
+std::string RightAligned(int32_t value, size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+std::string RightAlignedInBox(int32_t value, size_t width) {
+    std::string text = RightAligned(value, width);
+    if (text.size() > width) text.resize(width);
+    return text;
+}

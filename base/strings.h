@@ -10,3 +10,9 @@
 std::string FieldText(const uint8_t* field, size_t maxLength);
 // Stores text into the field, cut to maxLength; the bytes after it become zero.
 void SetFieldText(uint8_t* field, size_t maxLength, const std::string& text);
+
+// The number in decimal with spaces in front up to width characters; a wider one whole.
+std::string RightAligned(int32_t value, size_t width);
+// The same for a box of width characters: a wider number (from an edited file) is cut
+// to the box.
+std::string RightAlignedInBox(int32_t value, size_t width);

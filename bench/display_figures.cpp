@@ -10,8 +10,9 @@ static void BM_DrawFigures(benchmark::State& state) {
     for (uint8_t& b : TileSprite) b = 0x5A;
     uint16_t x[5] = {40, 200, 360, 520, 280}, y[5] = {64, 136, 208, 280, 352};
     auto draw = [&](bool moving) {
-        DrawFigures(x[4], y[4], TileSpriteNumber, x[0], y[0], TileSpriteNumber, x[1], y[1], TileSpriteNumber,
-                    x[2], y[2], TileSpriteNumber, x[3], y[3], TileSpriteNumber, moving, false);
+        FigureImage figures[FigureCount];
+        for (int k = 0; k < FigureCount; ++k) figures[k] = {x[k], y[k], TileSpriteNumber};
+        DrawFigures(figures, moving, false);
     };
     draw(false);
     int n = 0;

@@ -6,7 +6,7 @@
 
 #include "display/planar.h"
 #include "display/tile_previews.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace {
 void Graphics() {

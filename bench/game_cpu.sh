@@ -8,6 +8,7 @@
 #   menu   idling in the main menu, window at scale 1 (also its resident memory, threads)
 #   play1  playing (a new game, an arrow key every second), window at scale 1
 #   play2  playing in the window a 1920 x 1080 desktop opens (scale 2)
+#   full2  playing in full screen on a 1920 x 1080 desktop (scale 2)
 #   full3  playing in full screen on a 2560 x 1440 desktop (scale 3)
 #   fill   playing in full screen on 1920 x 1080, filling it (BLUDISTE_SCALE=fill)
 # Full screen needs a window manager (openbox). Without dosbox the anchor is left out.
@@ -62,6 +63,7 @@ run_case() {
         menu) play=0 ;;
         play1) ;;
         play2) screen=1920x1080 ;;
+        full2) screen=1920x1080; wm=1; full=1 ;;
         full3) screen=2560x1440; wm=1; full=1 ;;
         fill) screen=1920x1080; wm=1; full=1; export BLUDISTE_SCALE=fill ;;
         *) fail "unknown case $name" ;;

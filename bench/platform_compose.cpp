@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "platform/mouse_driver.h"
-#include "platform/observe.h"
-#include "platform/picture_scale.h"
-#include "platform/present.h"
-#include "platform/vga.h"
+#include "platform/host/picture_scale.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/present.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/timer.h"
 #include "tests/speaker_support.h"
 
 namespace {

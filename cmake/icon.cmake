@@ -3,7 +3,7 @@
 # window's icon, which the game compiles in.
 # The tool writes its PNG files with the platform's writer, as the screenshots are.
 add_executable(make_icon ${CMAKE_SOURCE_DIR}/tools/make_icon.cpp ${CMAKE_SOURCE_DIR}/tools/text_art.cpp
-  ${CMAKE_SOURCE_DIR}/platform/png_file.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/capture/png_file.cpp)
 target_link_libraries(make_icon PRIVATE PNG::PNG)
 set(ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 add_custom_command(

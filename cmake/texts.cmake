@@ -2,7 +2,7 @@
 # names of text_names.h, the read-me becomes the third required data file CTIMNE.TXT, and
 # the host side's texts (texts/host.txt) the constants of host_texts.h.
 add_executable(make_texts ${CMAKE_SOURCE_DIR}/tools/make_texts.cpp
-  ${CMAKE_SOURCE_DIR}/platform/codepage.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/pc/codepage.cpp)
 set(TEXT_SOURCES
   ${CMAKE_SOURCE_DIR}/texts/messages.txt ${CMAKE_SOURCE_DIR}/texts/dialogs.txt
   ${CMAKE_SOURCE_DIR}/texts/exit_notices.txt ${CMAKE_SOURCE_DIR}/texts/banner.txt

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/timer.h"
 #include "base/texts.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/timer.h"
 
 uint16_t LoopsPerMs = 0;
 

@@ -6,8 +6,8 @@
 
 #include "devices/delay.h"
 #include "display/mouse.h"
-#include "platform/bios_keyboard.h"
-#include "platform/timer.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/timer.h"
 
 uint8_t DeadKeyState = 0;
 

@@ -1,12 +1,12 @@
 // Speaker tones: timer channel 2 as a square wave, gated on for the tone's length.
 #include "devices/sound.h"
 
-#include "devices/delay.h"
-#include "platform/speaker.h"
 #include "base/settings.h"
+#include "devices/delay.h"
+#include "platform/pc/speaker.h"
 
 void Tone(uint16_t divisor, uint16_t ms) {
-    if (Settings[4] != 0) {
+    if (Settings.Sound != 0) {
         SpeakerSetGate(true);
         SpeakerSetDivisor(divisor);
     }

@@ -45,15 +45,11 @@ void DrawString(uint16_t x, uint16_t y, const std::string& text, uint8_t colours
     }
 }
 
-void DrawText(uint16_t x, uint16_t y, const std::string& text, uint8_t colours, uint8_t scale, bool centre) {
-    DrawString(x, y, text, colours, scale, centre);
-}
-
 void DrawMessage(uint16_t x, uint16_t y, uint16_t n, uint8_t colours, uint8_t scale, bool centre) {
     if (n == 0) return;
     DrawString(x, y, GetMessage(n), colours, scale, centre);
 }
 
 void DrawDialogText(uint16_t y, uint16_t n, uint8_t colours) {
-    DrawText(0, y, GetDialogText(n), colours, 1, true);
+    DrawString(0, y, GetDialogText(n), colours, 1, true);
 }

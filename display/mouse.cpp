@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/mouse_driver.h"
 #include "base/program_values.h"
+#include "platform/pc/mouse_driver.h"
 
 bool PointerVisible = false;
 

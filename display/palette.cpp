@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "base/program_values.h"
 #include "devices/keyboard.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "display/system_colours.h"
-#include "platform/vga.h"
-#include "base/program_values.h"
+#include "platform/pc/vga.h"
 
 // Pixel value p is shown through colour register p + 1; register 0, the border, stays.
 uint8_t TargetPalette[48];
@@ -21,7 +21,7 @@ uint8_t PaletteSaveSlot[3] = {};   // one saved TargetPalette entry
 uint8_t WorkingCopy[48];           // registers 1 to 16 during a fade
 } // namespace
 
-void FadePalette(uint8_t direction) {
+void FadePalette(FadeDirection direction) {
     WaitRetrace();
     DacGetBlock(1, 16, WorkingCopy);
     bool changed;
@@ -29,7 +29,7 @@ void FadePalette(uint8_t direction) {
         changed = false;
         for (int i = 0; i < 48; ++i) {
             uint8_t c = WorkingCopy[i];
-            if (direction == 0) {
+            if (direction == FadeToBlack) {
                 if (c != 0) {
                     WorkingCopy[i] = c >= 2 ? uint8_t(c - 2) : 0;
                     changed = true;
@@ -65,20 +65,20 @@ void SetDacColour(uint8_t reg, uint8_t red, uint8_t green, uint8_t blue) {
     DacSetRegister(reg, red, green, blue);
 }
 
-void ScreenTransition(uint8_t show) {
-    if (show != 0) {
+void ScreenTransition(ScreenChange change) {
+    if (change == ShowScreen) {
         if (MousePresent) SetPointerVisible(true);
-        FadePalette(1);
+        FadePalette(FadeToTarget);
     } else {
-        FadePalette(0);
+        FadePalette(FadeToBlack);
         SetPointerVisible(false);
         FillRect(0, 0, 639, 479, 0);
     }
 }
 
 void ShowSplash(uint16_t ms) {
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     WaitKey(ms);
-    FadePalette(0);
+    FadePalette(FadeToBlack);
     FillRect(0, 0, 639, 479, 0);
 }

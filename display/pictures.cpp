@@ -4,12 +4,12 @@
 
 #include <new>
 
-#include "display/planar.h"
-#include "platform/dos.h"
-#include "platform/vga.h"
-#include "base/texts.h"
 #include "base/data_files.h"
 #include "base/program_values.h"
+#include "base/texts.h"
+#include "display/planar.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/vga.h"
 
 uint8_t* LibraryChunk[LibraryChunkCount] = {};
 uint32_t LibraryLength = 0;

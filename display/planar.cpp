@@ -2,7 +2,7 @@
 // mode 2 and bit mask, one read (loading the latches) and one write per byte.
 #include "display/planar.h"
 
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 void InitGraphics() {
     VgaSetMode(0x12);

@@ -11,14 +11,24 @@ constexpr uint16_t RectSaveBase = 38600;
 constexpr uint16_t FigureWorkAreaBase = 42324;   // + 14 j
 constexpr uint16_t RectSaveHighBase = 58814;
 
+// Mode 12h, pixel value p shown by colour register p + 1, all sixteen black, all four
+// planes written.
 void InitGraphics();
+// The byte of pixel (x, y) in a plane and its bit counted from the left (0 = bit 7).
 void PixelAddress(uint16_t x, uint16_t y, uint16_t& offset, uint8_t& shift);
 void SetWriteMode(uint8_t mode);
+// Waits for the start of the next vertical retrace, or returns at once inside one.
 void WaitRetrace();
+// Write mode 2: the pixels of mask in the byte at offset take colour, the others keep
+// theirs (the latches are loaded by a read first).
 void PlotMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour);
+// The 8 pixels of pattern (bit 7 leftmost) from (x, y) in colour; 0 bits leave the screen.
 void DrawPattern(uint16_t x, uint16_t y, uint8_t pattern, uint8_t colour);
+// From (x, y) to (x + len, y), both ends included.
 void DrawHLine(uint16_t x, uint16_t y, uint16_t len, uint8_t colour);
+// count pixels from (x, y) down.
 void DrawVLine(uint16_t x, uint16_t y, uint16_t count, uint8_t colour);
+// (x1, y1) to (x2, y2), every edge included.
 void FillRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint8_t colour);
 // Latch copy of count bytes from source to target (write mode 1 for the copy, write
 // mode 2 again afterwards).

@@ -5,7 +5,7 @@
 #include "display/mouse.h"
 #include "display/pictures.h"
 #include "display/planar.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 SpriteImage TileSprite = {};
 SpriteSaveRecord SpriteSave = {};
@@ -161,12 +161,14 @@ void RestoreRect() {
     PointerOn(true);
 }
 
-void DrawFigures(uint16_t x4, uint16_t y4, uint16_t n4, uint16_t x0, uint16_t y0, uint16_t n0,
-                 uint16_t x1, uint16_t y1, uint16_t n1, uint16_t x2, uint16_t y2, uint16_t n2,
-                 uint16_t x3, uint16_t y3, uint16_t n3, bool moving, bool vsync) {
-    const uint16_t xs[5] = {x0, x1, x2, x3, x4};
-    const uint16_t ys[5] = {y0, y1, y2, y3, y4};
-    const uint16_t ns[5] = {n0, n1, n2, n3, n4};
+void DrawFigures(const FigureImage (&figures)[FigureCount], bool moving, bool vsync) {
+    uint16_t xs[5], ys[5], ns[5];
+    for (int j = 0; j < 5; ++j) {
+        const FigureImage& f = figures[(j + 1) % FigureCount];
+        xs[j] = f.X;
+        ys[j] = f.Y;
+        ns[j] = f.Frame;
+    }
 
     SetWriteMode(1);
     if (!moving)

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/figure_frames.h"
+
 // A 24 x 24 picture: 72 mask bytes (24 rows of 3, bit 7 leftmost, 1 = covered), then
 // 288 colour bytes (24 rows of planes 0 to 3, 3 bytes each: a TileBitmap).
 using SpriteImage = uint8_t[360];
@@ -72,10 +74,13 @@ void SaveRect(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2, uint16_t addre
 // Pops the newest rectangle back onto the screen (the pointer hidden meanwhile).
 void RestoreRect();
 
-// Moves the five figures at once: the player (slot 4) first, then pursuer slots 0 to 3.
-// moving is false for a scene's first frame, when no figure is on the screen yet.
-void DrawFigures(uint16_t x4, uint16_t y4, uint16_t n4, uint16_t x0, uint16_t y0, uint16_t n0,
-                 uint16_t x1, uint16_t y1, uint16_t n1, uint16_t x2, uint16_t y2, uint16_t n2,
-                 uint16_t x3, uint16_t y3, uint16_t n3, bool moving, bool vsync);
+// A figure's sprite frame at (X, Y).
+struct FigureImage {
+    uint16_t X, Y, Frame;
+};
+// Moves the five figures at once (figure 0 the player, 1 to 4 the pursuers): pursuer k in
+// slot k - 1, the player in slot 4, drawn last and so on top. moving is false for a
+// scene's first frame, when no figure is on the screen yet.
+void DrawFigures(const FigureImage (&figures)[FigureCount], bool moving, bool vsync);
 // Puts back the backgrounds under all five figures at their last places.
 void EraseFigures();

@@ -4,7 +4,7 @@
 #include "devices/delay.h"
 #include "display/mouse.h"
 #include "display/planar.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
 #include "editors/maze_editor.h"
-#include "game/game_state.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ Kept EditorNow() {
     return k;
 }
 
-} // namespace
+}   // namespace
 
 std::string KeptEditorFileName() {
     return OnNetworkDrive ? UserId + GetMessage(MsgUserEditorSuffix) : GetMessage(MsgEditorKeepFile);
@@ -47,7 +47,8 @@ void ReadKeptEditorLevel() {
     bool whole = DosRead(handle, k.bytes, KeptSize) == int32_t(KeptSize) && DosRead(handle, &more, 1) == 0;
     DosClose(handle);
     if (!whole) return;   // not a file this program wrote: the editor starts empty
-    std::memcpy(&EditorBuffer, k.bytes, LevelRecordSize);   // as it was, byte for byte, as a load keeps a level
+    std::memcpy(&EditorBuffer, k.bytes,
+                LevelRecordSize);   // as it was, byte for byte, as a load keeps a level
     GameState.EditorLevel = k.bytes[LevelRecordSize] == 0 ? 1 : k.bytes[LevelRecordSize];
     std::memcpy(TileClipboard, k.bytes + LevelRecordSize + 1, TileBytes);
     LastKept = EditorNow();

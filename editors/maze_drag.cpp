@@ -138,7 +138,7 @@ void DropDragged(uint16_t x, uint16_t y) {
         if (ShowGrid) DrawGridLines(true);
     } else if (!EditorVisit.FigureMode && 231 < x && x < 256 && y < 32 && EditorVisit.DragCode < TileCount) {
         std::memcpy(TileClipboard, CurrentLevelRecord.Tiles[EditorVisit.DragCode], TileBytes);
-        DrawCell(PaletteContentX(ClipboardBox), PaletteContentY, ClipboardCode, true, true);
+        DrawTile(PaletteContentX(ClipboardBox), PaletteContentY, TileClipboard, true, true);
     } else {
         RestoreUnder(SpriteSave);   // cancelled: nothing changes
     }

@@ -6,6 +6,7 @@
 
 #include "base/board_geometry.h"
 #include "base/close_keep.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
 #include "devices/delay.h"
@@ -15,15 +16,14 @@
 #include "editors/editor_keep.h"
 #include "editors/maze_visit.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "game/pursuers.h"
+#include "network/identity.h"
 #include "records/level_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 LevelRecord EditorBuffer{};
-uint8_t TileClipboard[TileBytes]{};
+TileBitmap TileClipboard{};
 bool ShowGrid = true;
 MazeEditorVisit EditorVisit{};
 
@@ -34,6 +34,9 @@ constexpr uint16_t ToolbarLeft = 296, ToolWidth = 56, ToolTop = 8;
 
 // The game's level and level number while the editor has the current ones.
 LevelRecord GameLevel;
+// The edited level as last loaded or saved here, and whether the editor has it now.
+LevelRecord Unchanged{};
+bool InEditor = false;
 uint8_t GameLevelNumber = 0;
 
 void DrawToolButton(uint8_t k, bool raised) {
@@ -76,6 +79,7 @@ bool RunTool(uint8_t k) {
         return false;
     case ToolLoad:
         if (LevelFileDialog(LoadForEditing)) {
+            Unchanged = CurrentLevelRecord;
             if (!figures) {
                 PointerOn(false);
                 for (uint16_t i = 0; i < TileCount; ++i) DrawPaletteContent(i);
@@ -86,7 +90,7 @@ bool RunTool(uint8_t k) {
         }
         return false;
     case ToolSave:
-        LevelFileDialog(SaveLevel);
+        if (LevelFileDialog(SaveLevel)) Unchanged = CurrentLevelRecord;
         return false;
     case ToolClear:
         if (figures) {
@@ -145,6 +149,7 @@ void Enter() {
     GameLevelNumber = GameState.CurrentLevel;
     GameState.CurrentLevel = GameState.EditorLevel;
     EditorVisit = MazeEditorVisit{};
+    InEditor = true;
 
     UseArrowPointer();
     DrawBoardFrame();
@@ -154,10 +159,11 @@ void Enter() {
     RedrawBoard(ShowGrid);
     DrawToolbar();
     DrawModeButton();
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
 }
 
 void Leave() {
+    InEditor = false;
     EditorBuffer = CurrentLevelRecord;
     CurrentLevelRecord = GameLevel;
     GameState.EditorLevel = GameState.CurrentLevel;
@@ -165,20 +171,24 @@ void Leave() {
     // Not written (a directory that takes no file): the level stays for this run.
     KeepEditorLevel();
     GameState.CurrentLevel = GameLevelNumber;
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     UseFigurePointer();
 }
 
 } // namespace
 
+bool MazeEditorHoldsChanges() {
+    return std::memcmp(InEditor ? &CurrentLevelRecord : &EditorBuffer, &Unchanged, sizeof Unchanged) != 0;
+}
+
 void MazeEditor() {
     Enter();
     if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         Leave();
         return;
     }
-    if (!MousePresent) MessageBox(DlgNoMouseInEditor, 1);
+    if (!MousePresent) MessageBox(DlgNoMouseInEditor, Notice);
 
     uint16_t x = 0, y = 0, buttons = 0;
     bool done = false;

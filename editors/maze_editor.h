@@ -6,11 +6,14 @@
 #include "records/level_set.h"
 
 extern LevelRecord EditorBuffer;          // the edited level, kept between visits
-extern uint8_t TileClipboard[TileBytes];  // a copied tile picture (drawn by cell code 65535)
+extern TileBitmap TileClipboard;          // a copied tile picture (palette box 7)
 extern bool ShowGrid;                     // grid lines over the board while editing
 
 // The editor screen, entry 9 of the main menu.
 void MazeEditor();
+// The edited level differs from the one last loaded or saved in the editor (in the editor,
+// or kept for the next visit): closing the program would lose it.
+bool MazeEditorHoldsChanges();
 
 // With show, the grid lines over the last pixel column and row of every cell; without,
 // the board drawn again, which paints over them.

@@ -40,7 +40,8 @@ void DrawPaletteContent(uint16_t i) {
         FillRect(x, PaletteContentY, uint16_t(x + 23), uint16_t(PaletteContentY + 23), 0);
         DrawSprite(x, PaletteContentY, FigurePaletteFrame(uint8_t(i)), SpriteSave, false, false);
     } else {
-        DrawCell(x, PaletteContentY, i == ClipboardBox ? ClipboardCode : i, false, false);
+        if (i == ClipboardBox) DrawTile(x, PaletteContentY, TileClipboard, false, false);
+        else DrawCell(x, PaletteContentY, uint8_t(i), false, false);
     }
 }
 

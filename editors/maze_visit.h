@@ -20,7 +20,6 @@ constexpr uint16_t PaletteBoxes = 8;
 constexpr uint16_t PaletteContentX(uint16_t i) { return uint16_t(32 * i + 8); }
 constexpr uint16_t PaletteContentY = 8;
 constexpr uint16_t ClipboardBox = 7;       // shows TileClipboard in cell mode
-constexpr uint16_t ClipboardCode = 65535;  // the cell code that draws TileClipboard
 
 // The sprite frame of figure palette box i: character i + 1 of message 43 minus '0'.
 // Boxes 0 to 3 are the player facing left, right, up, down; 4 to 7 a pursuer.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/game_state.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/mouse.h"
@@ -12,7 +13,6 @@
 #include "display/tile_previews.h"
 #include "editors/maze_editor.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "records/level_set.h"
 
 TilePixels PixelGrid{};

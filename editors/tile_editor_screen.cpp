@@ -2,18 +2,19 @@
 // with rulers and grid lines, the tool buttons, the colour swatches and the indicator.
 #include <string>
 
+#include "base/game_state.h"
 #include "base/texts.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "editors/tile_editor.h"
-#include "game/game_state.h"
+#include "widgets/dialog_window.h"
 #include "widgets/panels.h"
 
 namespace {
 
 void DrawGlyphAt(uint16_t x, uint16_t y, uint8_t glyph, uint8_t colours) {
-    DrawText(x, y, std::string(1, char(glyph)), colours, 1, false);
+    DrawString(x, y, std::string(1, char(glyph)), colours, 1, false);
 }
 
 // Tick marks around the view: small ones every four pixels of the tile, long ones every
@@ -75,11 +76,7 @@ void DrawColourIndicator() {
 
 void DrawTileEditor() {
     PointerOn(false);
-    DrawPanel(184, 96, 455, 423, 15, 8, 7, 2);
-    FillRect(188, 100, 451, 114, 9);
-    DrawFrame(187, 99, 452, 420, 8, 8, 1);
-    DrawHLine(187, 115, 452 - 187, 8);
-    DrawMessage(0, 100, MsgTileEditorTitle, 0x9F, 1, true);
+    DrawTitledWindow(184, 96, 455, 423, TallTitleBand, 9, GetMessage(MsgTileEditorTitle), 0x9F);
     DrawPanel(206, 134, 401, 329, 8, 15, 0, 2);
     DrawRulers();
     DrawViewGrid();

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "base/strings.h"
 #include "base/texts.h"
 #include "display/font.h"
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "editors/maze_editor.h"
 #include "records/level_set.h"
 #include "widgets/panels.h"
 
@@ -46,24 +46,23 @@ uint8_t CellAt(uint16_t x, uint16_t y) {
     return code < TileCount ? code : CellFloor;
 }
 
-uint8_t StoredCellAt(uint16_t x, uint16_t y) {
-    return CurrentLevelRecord.Grid[CellIndex(x, y)];
-}
+uint8_t StoredCellAt(uint16_t x, uint16_t y) { return CurrentLevelRecord.Grid[CellIndex(x, y)]; }
 
 void SetCell(uint16_t x, uint16_t y, uint8_t code) {
     CurrentLevelRecord.Grid[CellIndex(x, y)] = code;
 }
 
-void DrawCell(uint16_t x, uint16_t y, uint16_t code, bool moving, bool synchronised) {
+void DrawTile(uint16_t x, uint16_t y, const TileBitmap& tile, bool moving, bool synchronised) {
     // A tile is a sprite with a full mask: it covers its whole cell.
     constexpr size_t MaskBytes = sizeof(SpriteImage) - TileBytes;
     std::memset(TileSprite, 0xFF, MaskBytes);
-    if (code == 65535)
-        std::memcpy(TileSprite + MaskBytes, TileClipboard, TileBytes);
-    else
-        // A code no tile has is drawn as the floor, tile 0.
-        std::memcpy(TileSprite + MaskBytes, CurrentLevelRecord.Tiles[code < TileCount ? code : 0], TileBytes);
+    std::memcpy(TileSprite + MaskBytes, tile, TileBytes);
     DrawSprite(x, y, TileSpriteNumber, SpriteSave, moving, synchronised);
+}
+
+void DrawCell(uint16_t x, uint16_t y, uint8_t code, bool moving, bool synchronised) {
+    // A code no tile has is drawn as the floor, tile 0.
+    DrawTile(x, y, CurrentLevelRecord.Tiles[code < TileCount ? code : 0], moving, synchronised);
 }
 
 void DrawBoard() {
@@ -91,17 +90,16 @@ void DrawPlayScreen() {
 }
 
 void DrawNumber(uint16_t x, uint16_t y, int32_t value, uint8_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    if (text.size() > width) text.resize(width);
+    const std::string text = RightAlignedInBox(value, width);
     FillRect(x, y, uint16_t(x + 8 * width), uint16_t(y + 14), 7);
-    DrawText(x, y, text, 0x01, 0, false);
+    DrawString(x, y, text, 0x01, 0, false);
 }
 
 void DrawLives(uint8_t n) {
     if (n > 5) n = 5;
     DrawPanel(498, 7, 632, 32, 15, 8, 7, 1);
-    for (uint16_t i = 1; i <= n; ++i) DrawSprite(uint16_t(475 + 26 * i), 8, 18, SpriteSave, false, false);
+    for (uint16_t i = 1; i <= n; ++i)
+        DrawSprite(uint16_t(475 + 26 * i), 8, FrameStanding, SpriteSave, false, false);
 }
 
 void Banner(uint16_t width, uint16_t message, bool save) {

@@ -1,6 +1,9 @@
 // The play loop: one game from its first level to its end, frame by frame.
 #include "game/play.h"
 
+#include "base/game_state.h"
+#include "base/random.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
@@ -9,14 +12,11 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "game/play_sounds.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
-#include "base/random.h"
-#include "base/settings.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -25,7 +25,8 @@ constexpr uint8_t ScanUp = 0x48, ScanLeft = 0x4B, ScanRight = 0x4D, ScanDown = 0
 constexpr uint8_t CommandEscape = 27;
 constexpr uint16_t ItemDelayFrames = 700, EffectFrames = 500;
 constexpr uint8_t MaxItemsPerLevel = 20;
-constexpr uint8_t SpecialItem = 31;
+// The last bonus item makes the pursuers harmless, or still, or both.
+constexpr uint8_t SpecialItem = FrameBonusFirst + BonusFrameCount - 1;
 
 // What lives for one call of the play loop.
 struct Round {
@@ -33,7 +34,7 @@ struct Round {
     uint8_t Step = 2;
     uint16_t PassesPerFrame = 6;
     uint8_t Command = 0;
-    uint8_t IdleTicks = 0, AnimTicks = 0, IdleFrame = 18;
+    uint8_t IdleTicks = 0, AnimTicks = 0, IdleFrame = FrameStanding;
     uint16_t DotsLeft = 0;
     int16_t ItemX = 0, ItemY = 0;
     bool ItemShown = false;
@@ -62,12 +63,13 @@ uint16_t CountDots() {
 
 void DrawAllFigures(const Round& round, bool moving, bool vsync) {
     const GameStateRecord& g = GameState;
-    auto frame = [&](int i) { return uint16_t(g.PursuerFrame[i] + round.Harmless); };
-    DrawFigures(uint16_t(g.PlayerX), uint16_t(g.PlayerY), uint16_t(g.PlayerFrame),
-                uint16_t(g.PursuerX[1]), uint16_t(g.PursuerY[1]), frame(1),
-                uint16_t(g.PursuerX[2]), uint16_t(g.PursuerY[2]), frame(2),
-                uint16_t(g.PursuerX[3]), uint16_t(g.PursuerY[3]), frame(3),
-                uint16_t(g.PursuerX[4]), uint16_t(g.PursuerY[4]), frame(4), moving, vsync);
+    FigureImage figures[FigureCount];
+    for (uint8_t i = 0; i < FigureCount; ++i) {
+        const FigurePlacement& f = g.Figures[i];
+        const int harmless = i == PlayerFigure ? 0 : round.Harmless;
+        figures[i] = {uint16_t(f.X), uint16_t(f.Y), uint16_t(f.Frame + harmless)};
+    }
+    DrawFigures(figures, moving, vsync);
 }
 
 void StartLevel(Round& round) {
@@ -97,30 +99,25 @@ void StartLevel(Round& round) {
     DrawNumber(StatusBestX, StatusTextY, CurrentLevelSetHeader.Scores[0].Score, 6);
     round.LevelPending = false;
     round.LifePending = true;
-    round.IdleFrame = 18;
+    round.IdleFrame = FrameStanding;
     round.Frozen = false;
 }
 
 void StartLife(Round& round) {
     GameStateRecord& g = GameState;
+    FigurePlacement& player = g.Figures[PlayerFigure];
     round.IdleTicks = 0;
     Randomize();
     RandomiseStarts();
-    g.PlayerFrame = 18;
+    player.Frame = FrameStanding;
     if (!ResumeGame || PlayerDying) {
-        const StartPosition* s = CurrentLevelRecord.Starts;
-        g.PlayerX = g.PlayerTargetX = s[0].X;
-        g.PlayerY = g.PlayerTargetY = s[0].Y;
-        g.PlayerDir = g.PlayerWantedDir = PlayDirection(s[0].Direction);
-        g.PlayerSubStep = 0;
-        g.PlayerAtTarget = 1;
-        for (int i = 1; i <= 4; ++i) {
-            g.PursuerX[i] = g.PursuerTargetX[i] = s[i].X;
-            g.PursuerY[i] = g.PursuerTargetY[i] = s[i].Y;
-            g.PursuerDir[i] = g.PursuerWantedDir[i] = PlayDirection(s[i].Direction);
-            g.PursuerSubStep[i] = 0;
-            g.PursuerAtTarget[i] = 1;
-            g.PursuerFrame[i] = FrameForDir(g.PursuerDir[i], false);
+        AimFiguresAt(CurrentLevelRecord.Starts);
+        PutFiguresOnTargets();
+        for (uint8_t i = 0; i < FigureCount; ++i) {
+            FigurePlacement& f = g.Figures[i];
+            f.SubStep = 0;
+            f.AtTarget = 1;
+            if (i != PlayerFigure) f.Frame = FrameForDir(f.Dir, false);
         }
     }
     DrawAllFigures(round, false, false);
@@ -153,25 +150,26 @@ void ReadCommands(Round& round) {
 
 void Animate(Round& round) {
     GameStateRecord& g = GameState;
+    FigurePlacement& player = g.Figures[PlayerFigure];
     if (round.IdleTicks == 0) round.AnimTicks = 0;
     ++round.IdleTicks;
     if (round.IdleTicks > 70 && !PlayerDying) {
         if (++round.AnimTicks > 40) {
-            round.IdleFrame = uint8_t(14 + Random(7));
+            round.IdleFrame = uint8_t(FrameIdleFirst + Random(IdleFrameCount));
             round.AnimTicks = 0;
         }
         --round.IdleTicks;
-        g.PlayerFrame = round.IdleFrame;
+        player.Frame = round.IdleFrame;
     }
     if (round.IdleTicks > 20 && PlayerDying) {
         ++round.AnimTicks;
         --round.IdleTicks;
         if (round.AnimTicks > 20) {
-            ++g.PlayerFrame;
+            ++player.Frame;
             round.AnimTicks = 0;
-            if (g.PlayerFrame == 26) SoundDying();
-            if (g.PlayerFrame > 27) {
-                g.PlayerFrame = 18;
+            if (player.Frame == FrameDyingSound) SoundDying();
+            if (player.Frame > FrameDyingLast) {
+                player.Frame = FrameStanding;
                 EraseFigures();
                 DrawLives(g.Lives);
                 round.LifePending = true;
@@ -183,11 +181,12 @@ void Animate(Round& round) {
 
 void CheckCatch(Round& round) {
     GameStateRecord& g = GameState;
+    FigurePlacement& player = g.Figures[PlayerFigure];
     for (int i = 1; i <= 4; ++i) {
-        if (!IsCaught(g.PlayerX, g.PlayerY, g.PursuerX[i], g.PursuerY[i]) || round.Harmless != 0) continue;
+        if (!IsCaught(player.X, player.Y, g.Figures[i].X, g.Figures[i].Y) || round.Harmless != 0) continue;
         SoundCaught();
         PlayerDying = true;
-        g.PlayerFrame = 21;
+        player.Frame = FrameDyingFirst;
         round.IdleTicks = 0;
         if (!round.singleLevel) --g.Lives;
         if (g.Lives == 0) {
@@ -200,17 +199,21 @@ void CheckCatch(Round& round) {
 
 void PlayerOnCell(Round& round) {
     GameStateRecord& g = GameState;
-    uint8_t code = CellAt(uint16_t(g.PlayerX), uint16_t(g.PlayerY));
-    if (round.ItemShown && g.PlayerX == round.ItemX && g.PlayerY == round.ItemY) {
+    FigurePlacement& player = g.Figures[PlayerFigure];
+    uint8_t code = CellAt(uint16_t(player.X), uint16_t(player.Y));
+    if (round.ItemShown && player.X == round.ItemX && player.Y == round.ItemY) {
         code = CellTenPoints;
         round.ItemShown = false;
         round.ItemTimer = 0;
         if (round.ItemPicture == SpecialItem) {
             round.EffectTimer = 0;
             switch (Random(3)) {
-            case 0: round.Harmless = 32; break;
+            case 0: round.Harmless = HarmlessFrameOffset; break;
             case 1: round.Frozen = true; break;
-            default: round.Harmless = 32; round.Frozen = true; break;
+            default:
+                round.Harmless = HarmlessFrameOffset;
+                round.Frozen = true;
+                break;
             }
         }
     }
@@ -220,7 +223,7 @@ void PlayerOnCell(Round& round) {
         DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
         if (round.DotsLeft > 0 && code != CellTenPoints) --round.DotsLeft;
         DrawNumber(StatusDotsX, StatusTextY, round.DotsLeft, 3);
-        SetCell(uint16_t(g.PlayerX), uint16_t(g.PlayerY), CellFloor);
+        SetCell(uint16_t(player.X), uint16_t(player.Y), CellFloor);
         // Tile 0 into the player's saved background, so the eaten dot does not come back
         // when the player walks on.
         DrawCell(128, 480, 0, false, false);
@@ -245,49 +248,54 @@ void PlayerOnCell(Round& round) {
     bool moved = false;
     uint8_t c = round.Command;
     if (c == ScanLeft || c == ScanRight || c == ScanUp || c == ScanDown) {
-        g.PlayerWantedDir = c == ScanLeft ? DirLeft : c == ScanRight ? DirRight : c == ScanUp ? DirUp : DirDown;
-        moved = TryMove(g.PlayerTargetX, g.PlayerTargetY, g.PlayerDir, g.PlayerWantedDir, true);
+        player.WantedDir = c == ScanLeft    ? DirLeft
+                           : c == ScanRight ? DirRight
+                           : c == ScanUp    ? DirUp
+                                            : DirDown;
+        moved = TryMove(player.TargetX, player.TargetY, player.Dir, player.WantedDir, true);
         if (moved) round.IdleTicks = 0;
-        else g.PlayerWantedDir = g.PlayerDir;
+        else player.WantedDir = player.Dir;
     } else {
-        g.PlayerWantedDir = g.PlayerDir;
+        player.WantedDir = player.Dir;
     }
-    if (!moved && TryMove(g.PlayerTargetX, g.PlayerTargetY, g.PlayerDir, g.PlayerWantedDir, true))
+    if (!moved && TryMove(player.TargetX, player.TargetY, player.Dir, player.WantedDir, true))
         round.IdleTicks = 0;
-    g.PlayerAtTarget = 0;
+    player.AtTarget = 0;
 }
 
 void PlayerWalk(const Round& round) {
     GameStateRecord& g = GameState;
-    if (Walk(g.PlayerX, g.PlayerY, g.PlayerTargetX, g.PlayerTargetY, round.Step)) {
-        g.PlayerAtTarget = 1;
-        g.PlayerSubStep = 0;
+    FigurePlacement& player = g.Figures[PlayerFigure];
+    if (Walk(player.X, player.Y, player.TargetX, player.TargetY, round.Step)) {
+        player.AtTarget = 1;
+        player.SubStep = 0;
     } else {
-        g.PlayerSubStep = uint8_t(g.PlayerSubStep + round.Step);
+        player.SubStep = uint8_t(player.SubStep + round.Step);
     }
-    g.PlayerFrame = int16_t(FrameForDir(g.PlayerDir, true) + (g.PlayerSubStep > 10 ? 1 : 0));
+    player.Frame = int16_t(FrameForDir(player.Dir, true) + (player.SubStep > 10 ? 1 : 0));
 }
 
 void PursuersWalk(const Round& round) {
     GameStateRecord& g = GameState;
     for (uint8_t i = 1; i <= 4; ++i) {
-        if (g.PursuerAtTarget[i]) ChoosePursuerDir(i);
-        if (g.PursuerAtTarget[i]) continue;
-        if (Walk(g.PursuerX[i], g.PursuerY[i], g.PursuerTargetX[i], g.PursuerTargetY[i], round.Step)) {
-            g.PursuerAtTarget[i] = 1;
-            g.PursuerSubStep[i] = 0;
+        if (g.Figures[i].AtTarget) ChoosePursuerDir(i);
+        if (g.Figures[i].AtTarget) continue;
+        if (Walk(g.Figures[i].X, g.Figures[i].Y, g.Figures[i].TargetX, g.Figures[i].TargetY, round.Step)) {
+            g.Figures[i].AtTarget = 1;
+            g.Figures[i].SubStep = 0;
         } else {
-            g.PursuerSubStep[i] = uint8_t(g.PursuerSubStep[i] + round.Step);
+            g.Figures[i].SubStep = uint8_t(g.Figures[i].SubStep + round.Step);
         }
-        g.PursuerFrame[i] = int16_t(FrameForDir(g.PursuerDir[i], false) + (g.PursuerSubStep[i] < 11 ? 1 : 0));
+        g.Figures[i].Frame =
+            int16_t(FrameForDir(g.Figures[i].Dir, false) + (g.Figures[i].SubStep < 11 ? 1 : 0));
     }
 }
 
 void BonusItems(Round& round) {
     GameStateRecord& g = GameState;
     ++round.ItemTimer;
-    if (round.ItemTimer <= ItemDelayFrames || !g.PlayerAtTarget) return;
-    if (!IsClearOfFigures(round.ItemX, round.ItemY) || g.BonusCount >= MaxItemsPerLevel) {
+    if (round.ItemTimer <= ItemDelayFrames || !g.Figures[PlayerFigure].AtTarget) return;
+    if (!SharesNoLineWithFigures(round.ItemX, round.ItemY) || g.BonusCount >= MaxItemsPerLevel) {
         round.ItemTimer = 710;
         return;
     }
@@ -303,7 +311,7 @@ void BonusItems(Round& round) {
         if (CellAt(uint16_t(round.ItemX), uint16_t(round.ItemY)) != CellFloor) continue;
         round.ItemShown = true;
         round.ItemTimer = 100;
-        uint8_t p = uint8_t(28 + Random(4));
+        uint8_t p = uint8_t(FrameBonusFirst + Random(BonusFrameCount));
         ++g.BonusCount;
         round.ItemPicture = (round.ItemPicture == SpecialItem && p == SpecialItem) ? 29 : p;
         DrawSprite(uint16_t(round.ItemX), uint16_t(round.ItemY), round.ItemPicture, SpriteSave, false, false);
@@ -327,14 +335,6 @@ void EndOfGame(const Round& round) {
 
 } // namespace
 
-unsigned char LivesForDifficulty(unsigned char difficulty) {
-    switch (difficulty) {
-    case 1: return 3;
-    case 3: return 10;
-    default: return 5;
-    }
-}
-
 unsigned char StepForSpeed(unsigned char speed) {
     static const unsigned char steps[7] = {1, 2, 3, 4, 6, 8, 12};
     return speed < 7 ? steps[speed] : 2;
@@ -351,14 +351,15 @@ bool IsCaught(int px, int py, int qx, int qy) {
 
 void PlayGame(bool singleLevel, bool drawScreen) {
     GameStateRecord& g = GameState;
+    FigurePlacement& player = g.Figures[PlayerFigure];
     Round round;
     round.singleLevel = singleLevel;
     if (drawScreen) {
         DrawPlayScreen();
-        FadePalette(1);
+        FadePalette(FadeToTarget);
     }
     if (GameInProgress && !ResumeGame) {
-        if (MessageBox(DlgNewGameQuestion, 0)) {
+        if (MessageBox(DlgNewGameQuestion, AskYesNo)) {
             GameInProgress = false;
             ResumeGame = false;
         } else {
@@ -366,26 +367,14 @@ void PlayGame(bool singleLevel, bool drawScreen) {
         }
     }
     if (!ResumeGame && !GameInProgress) {
-        g.Score = 0;
-        g.Difficulty = Settings[3];
-        PlayerDying = false;
-        g.BonusCount = 0;
-        g.SavesLeft = 3;
-        g.Lives = LivesForDifficulty(g.Difficulty);
+        SetUpNewGame(Settings.Difficulty);
         if (!singleLevel) g.CurrentLevel = 1;
     }
     DrawNumber(StatusScoreX, StatusTextY, g.Score, 6);
     DrawLives(g.Lives);
-    round.Step = StepForSpeed(Settings[0]);
-    round.PassesPerFrame = uint16_t(6 + (Settings[1] != 0 ? 50 - Settings[2] : 0));
-    g.PlayerX = g.PlayerTargetX;
-    g.PlayerY = g.PlayerTargetY;
-    g.PlayerDir = g.PlayerWantedDir;
-    for (int i = 1; i <= 4; ++i) {
-        g.PursuerX[i] = g.PursuerTargetX[i];
-        g.PursuerY[i] = g.PursuerTargetY[i];
-        g.PursuerDir[i] = g.PursuerWantedDir[i];
-    }
+    round.Step = StepForSpeed(Settings.Speed);
+    round.PassesPerFrame = uint16_t(6 + (Settings.FixedPacing != 0 ? 50 - Settings.Pace : 0));
+    PutFiguresOnTargets();
     GameOver = false;
     GameInProgress = false;
     round.LifePending = true;
@@ -401,10 +390,10 @@ void PlayGame(bool singleLevel, bool drawScreen) {
             ReadCommands(round);
             if (round.Command == CommandEscape && PlayerDying && g.Lives == 0) GameOver = true;
             Animate(round);
-            if (!round.LifePending) DrawAllFigures(round, true, Settings[1] == 0);
+            if (!round.LifePending) DrawAllFigures(round, true, Settings.FixedPacing == 0);
             if (!PlayerDying) CheckCatch(round);
-            if (g.PlayerAtTarget && !PlayerDying) PlayerOnCell(round);
-            if (!g.PlayerAtTarget && !PlayerDying) PlayerWalk(round);
+            if (player.AtTarget && !PlayerDying) PlayerOnCell(round);
+            if (!player.AtTarget && !PlayerDying) PlayerWalk(round);
             if (!round.Frozen) PursuersWalk(round);
             BonusItems(round);
             if (round.Harmless != 0 || round.Frozen) {
@@ -422,7 +411,7 @@ void PlayGame(bool singleLevel, bool drawScreen) {
     } while (round.Command != CommandEscape);
 
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     if (!singleLevel && GameOver) ShowHighScores();
 }
 
@@ -437,16 +426,16 @@ void PlayChosenLevel() {
     g.CurrentLevel = g.ChosenLevel;
     DrawPlayScreen();
     UseArrowPointer();
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     bool ok = true;
-    if (GameInProgress) ok = MessageBox(DlgNewGameQuestion, 0);
-    if (ok && LevelFileDialog(3)) {
+    if (GameInProgress) ok = MessageBox(DlgNewGameQuestion, AskYesNo);
+    if (ok && LevelFileDialog(ChooseLevelToPlay)) {
         SetPointerVisible(false);
         GameInProgress = false;
         UseFigurePointer();
         PlayGame(true, false);
     } else {
-        ScreenTransition(0);
+        ScreenTransition(HideScreen);
         UseFigurePointer();
     }
     g.ChosenLevel = g.CurrentLevel;

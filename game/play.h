@@ -5,8 +5,6 @@
 void PlayGame(bool singleLevel, bool drawScreen);
 void ContinueGame();
 void PlayChosenLevel();
-// Lives by difficulty: 1 -> 3, 2 -> 5, 3 -> 10, anything else 5.
-unsigned char LivesForDifficulty(unsigned char difficulty);
 // The step of a figure per frame for settings byte 0.
 unsigned char StepForSpeed(unsigned char speed);
 // The score after adding points: past 999999 it starts again at 1.

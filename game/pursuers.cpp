@@ -2,10 +2,10 @@
 // that avoids turning back.
 #include "game/pursuers.h"
 
-#include "game/board.h"
-#include "game/game_state.h"
-#include "records/level_set.h"
+#include "base/game_state.h"
 #include "base/random.h"
+#include "game/board.h"
+#include "records/level_set.h"
 
 namespace {
 
@@ -96,32 +96,31 @@ void RandomiseStarts() {
     }
 }
 
-bool IsClearOfFigures(int16_t x, int16_t y) {
-    if (x == GameState.PlayerX || y == GameState.PlayerY) return false;
-    for (int i = 1; i <= 4; ++i)
-        if (x == GameState.PursuerX[i] || y == GameState.PursuerY[i]) return false;
+bool SharesNoLineWithFigures(int16_t x, int16_t y) {
+    for (const FigurePlacement& f : GameState.Figures)
+        if (x == f.X || y == f.Y) return false;
     return true;
 }
 
 void ChoosePursuerDir(uint8_t i) {
-    GameStateRecord& g = GameState;
-    g.PursuerWantedDir[i] = int16_t(1 + Random(4));
-    g.PursuerAtTarget[i] = 0;
+    FigurePlacement& p = GameState.Figures[i];
+    p.WantedDir = int16_t(1 + Random(4));
+    p.AtTarget = 0;
     bool moved = false, setAside = false;
     for (int attempt = 0; attempt < 4 && !moved; ++attempt) {
-        if (IsReverse(g.PursuerWantedDir[i], g.PursuerDir[i])) {
-            g.PursuerSavedDir[i] = g.PursuerWantedDir[i];
-            NextDir(g.PursuerWantedDir[i]);
+        if (IsReverse(p.WantedDir, p.Dir)) {
+            p.SavedDir = p.WantedDir;
+            NextDir(p.WantedDir);
             setAside = true;
         }
-        if (TryMove(g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerDir[i], g.PursuerWantedDir[i], false)) {
+        if (TryMove(p.TargetX, p.TargetY, p.Dir, p.WantedDir, false)) {
             moved = true;
             break;
         }
-        NextDir(g.PursuerWantedDir[i]);
+        NextDir(p.WantedDir);
     }
     if (!moved && setAside) {
-        g.PursuerWantedDir[i] = g.PursuerSavedDir[i];
-        TryMove(g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerDir[i], g.PursuerWantedDir[i], false);
+        p.WantedDir = p.SavedDir;
+        TryMove(p.TargetX, p.TargetY, p.Dir, p.WantedDir, false);
     }
 }

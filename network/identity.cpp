@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "platform/dos.h"
-#include "platform/net_shell.h"
-#include "base/texts.h"
-#include "base/program_values.h"
 #include "base/data_files.h"
+#include "base/program_values.h"
+#include "base/texts.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/net_shell.h"
 
 std::string UserId;
 bool NetWarePresent = false;

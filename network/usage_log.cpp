@@ -1,14 +1,14 @@
 // Appending to the usage log, one record per start and end of a run on a network drive.
 #include "network/usage_log.h"
 
-#include "network/identity.h"
-#include "platform/dos.h"
-#include "base/texts.h"
 #include "base/data_files.h"
 #include "base/program_values.h"
 #include "base/strings.h"
+#include "base/texts.h"
+#include "network/identity.h"
+#include "platform/pc/dos.h"
 
-void LogEvent(uint8_t event) {
+void LogEvent(UsageEvent event) {
     if (!OnNetworkDrive) return;
     const std::string name = GetMessage(MsgUsageLogFile);
     // Made only when it is not there: stations that find no log at once cannot wipe each

@@ -9,18 +9,20 @@ constexpr uint16_t UsageLogRecordSize = 69;
 // no more.
 constexpr int64_t UsageLogMaxRecords = 2147483647;
 
+enum UsageEvent : uint8_t { ProgramStart = 1, ProgramEnd = 2 };
+
 #pragma pack(push, 1)
 struct UsageLogRecord {
     uint8_t Date[11];    // DD.MM.YYYY
     uint8_t Time[9];     // HH:MM:SS
     uint8_t User[48];
-    uint8_t Event;       // 1 program start, 2 program end
+    uint8_t Event;   // a UsageEvent
 };
 #pragma pack(pop)
 static_assert(sizeof(UsageLogRecord) == UsageLogRecordSize);
 
 // Appends a record for event on a network drive; nothing elsewhere. No message box: a
 // record that cannot be written is said in one line on the standard error.
-void LogEvent(uint8_t event);
+void LogEvent(UsageEvent event);
 // The viewer, the menu's hidden entry for supervisors.
 void ShowUsageLog();

@@ -14,7 +14,7 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/panels.h"
 
 namespace {
@@ -51,9 +51,9 @@ void DrawRow(int32_t i, const UsageLogRecord* record) {
     FillRect(456, y, 592, bottom, ListColour);
     if (!record) return;
     const uint8_t colours = record->Event == 1 ? 0x02 : 0x0C;
-    DrawText(48, y, FieldText(record->Date, 10), colours, 0, false);
-    DrawText(136, y, FieldText(record->Time, 8), colours, 0, false);
-    DrawText(208, y, FieldText(record->User, UserNameLength).substr(0, ShownUserLength), colours, 0, false);
+    DrawString(48, y, FieldText(record->Date, 10), colours, 0, false);
+    DrawString(136, y, FieldText(record->Time, 8), colours, 0, false);
+    DrawString(208, y, FieldText(record->User, UserNameLength).substr(0, ShownUserLength), colours, 0, false);
     if (record->Event == 1) DrawMessage(456, y, MsgLogEventStart, colours, 0, false);
     if (record->Event == 2) DrawMessage(456, y, MsgLogEventEnd, colours, 0, false);
 }
@@ -93,7 +93,7 @@ void ShowUsageLog() {
     DrawLayout();
     int32_t first = 0;
     SetPaletteEntry(5, 0, 36, 36, 0);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     // The list darkens from light to dark grey.
     for (uint8_t v = 48; v >= 16; --v) {
         SetDacColour(ListColour + 1, v, v, v);
@@ -119,6 +119,6 @@ void ShowUsageLog() {
         if (key == KeyEscape) break;
     }
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     SetPaletteEntry(5, 0, 0, 0, 1);
 }

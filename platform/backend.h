@@ -13,3 +13,13 @@ void BackendStop();
 // close files, restore the text screen). The platform calls it once, then stops the
 // backend and ends the process.
 void BackendSetCloseHandler(void (*handler)());
+
+// The program's question whether closing now would lose the player's work (a game that
+// could be continued, a name being typed, the editor's changes): a page asks the player
+// before it is closed or reloaded while the answer is yes.
+void BackendSetWorkAtStake(bool (*atStake)());
+
+// What the game runs in, for the lines that tell the host's keys and where the player's
+// files are: a window (or its headless twin), or a web page.
+enum class HostKind { Window, Page };
+HostKind BackendHostKind();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc/net_identity.h"
+
 // ---- provided by the backend ----
 // The backend's clock in microseconds since start: real time, or the virtual clock.
 uint64_t BackendNowUs();
@@ -20,13 +22,6 @@ void BackendRetraceReached();
 void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                       int& hundredths);
 std::string BackendProgramPath();
-struct NetIdentity {
-    bool present = false;         // a network connection (connection number not 0)
-    std::string userName;         // UTF-8
-    uint32_t objectId = 0;
-    bool supervisor = false;
-    bool remote = false;          // the program's directory is on a network file system
-};
 NetIdentity BackendNetworkIdentity();
 // The real station's identity (host_identity.cpp): on the network only when dir, the
 // program's directory, lies on a network file system.
@@ -50,6 +45,8 @@ void MouseHostInside(bool inside);
 // close events while PlatformCloseInProgress() (the handler may pump and poll).
 [[noreturn]] void PlatformWindowClosed(int status);
 bool PlatformCloseInProgress();
+// The program's answer to BackendSetWorkAtStake's question (false when none was set).
+bool PlatformWorkAtStake();
 // The status PlatformWindowClosed was given, 0 when the program ends by itself.
 int PlatformCloseStatus();
 // Whether a mouse driver answers (set before the program starts; present by default).

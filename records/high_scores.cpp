@@ -3,6 +3,14 @@
 
 #include <cstring>
 
+#include "base/close_keep.h"
+#include "base/data_files.h"
+#include "base/figure_frames.h"
+#include "base/game_state.h"
+#include "base/program_values.h"
+#include "base/random.h"
+#include "base/strings.h"
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
@@ -11,27 +19,18 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "game/game_state.h"
-#include "platform/dos.h"
+#include "network/identity.h"
+#include "platform/pc/dos.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
-#include "base/texts.h"
-#include "base/data_files.h"
-#include "base/program_values.h"
-#include "base/random.h"
-#include "base/strings.h"
-#include "base/close_keep.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 namespace {
 
-std::string RightAligned(int32_t value, size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
+constexpr uint16_t OkX = 368, CancelX = 248, ButtonY = 290;   // the name entry's buttons
 
 std::string NameColumn(const HighScoreEntry& row, bool userView) {
     if (userView)
@@ -47,7 +46,7 @@ uint8_t RowColours(int i) {
 
 struct Walker {
     int16_t x, y;
-    uint8_t dir;   // 0 left, 1 right, 2 up, 3 down
+    int16_t dir;   // DirLeft to DirDown
 };
 
 // The game's row under the name; false when it could not be stored.
@@ -125,16 +124,12 @@ void InsertHighScore(HighScoreEntry* rows, const HighScoreEntry& entry) {
 void EnterHighScore() {
     SaveRect(120, 192, 519, 319, 0, false);
     std::string name;
-    DrawPanel(120, 192, 519, 319, 15, 8, 7, 2);
-    FillRect(124, 196, 515, 209, 2);
-    DrawFrame(123, 195, 516, 316, 8, 8, 1);
-    DrawHLine(123, 210, 516 - 123, 8);
-    DrawMessage(0, 195, MsgNewHighScore, 0x2F, 1, true);
+    DrawTitledWindow(120, 192, 519, 319, ShortTitleBand, 2, GetMessage(MsgNewHighScore), 0x2F);
     DrawMessage(0, 226, MsgAmongBestTen, 0x78, 1, true);
     DrawMessage(135, 258, MsgNamePrompt, 0x78, 1, false);
     DrawPanel(241, 256, 499, 274, 8, 15, 7, 1);
-    DrawGlyphButton(368, 290, GlyphTick, 11, 0xF0, true, true);
-    DrawGlyphButton(248, 290, GlyphCross, 11, 0xF0, true, true);
+    DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xF0, true, true);
+    DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xF0, true, true);
     SetPointerVisible(true);
 
     bool accept = false;
@@ -147,21 +142,24 @@ void EnterHighScore() {
         GetMouseState(mx, my, buttons);
         if (reason == ExitAccepted && !name.empty()) { accept = true; break; }
         if (reason == ExitCancelled) break;
-        if (reason == ExitClickedOutside && buttons != 0 && my > 289 && my < 306) {
-            if (mx > 367 && mx < 392 && !name.empty()) { accept = true; break; }
-            if (mx > 247 && mx < 272) break;
+        if (reason == ExitClickedOutside && buttons != 0) {
+            if (IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my) && !name.empty()) {
+                accept = true;
+                break;
+            }
+            if (IsInside(GlyphButtonRect(CancelX, ButtonY, true), mx, my)) break;
         }
     }
 
     SetCloseKeeper(nullptr);
 
     if (accept) {
-        DrawGlyphButton(368, 290, GlyphTick, 11, 0xEC, false, true);
+        DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
         // A row that could not be stored (a read-only or full set) is not passed over
         // in silence.
-        if (!StoreNamedRow(name)) MessageBox(DlgScoreNotStored, 1);
+        if (!StoreNamedRow(name)) MessageBox(DlgScoreNotStored, Notice);
     } else {
-        DrawGlyphButton(248, 290, GlyphCross, 11, 0xEC, false, true);
+        DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xEC, false, true);
     }
     Delay(200);
     SetPointerVisible(false);
@@ -194,28 +192,28 @@ void ShowHighScores() {
     const HighScoreEntry* rows = CurrentLevelSetHeader.Scores;
     if (ok)
         for (int i = 0; i < 10; ++i)
-            DrawText(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
+            DrawString(66, uint16_t(128 + 16 * i), HighScoreRowText(rows[i]), RowColours(i), 1, false);
 
-    Walker walkers[4] = {{120, 360, 1}, {496, 392, 0}, {240, 392, 0}, {376, 360, 1}};
+    Walker walkers[4] = {
+        {120, 360, DirRight}, {496, 392, DirLeft}, {240, 392, DirLeft}, {376, 360, DirRight}};
     Randomize();
     auto draw = [&](uint8_t tick, bool moving) {
-        uint16_t frames[4];
+        // The pursuers walk; the player stands below the screen's bottom edge, unseen.
+        FigureImage figures[FigureCount] = {{608, 480, FrameStanding}};
         for (int i = 0; i < 4; ++i)
-            frames[i] = uint16_t((walkers[i].dir == 0 || walkers[i].dir == 2 ? 0 : 2) + (tick / 2) % 2);
-        DrawFigures(608, 480, 18, uint16_t(walkers[0].x), uint16_t(walkers[0].y), frames[0],
-                    uint16_t(walkers[1].x), uint16_t(walkers[1].y), frames[1],
-                    uint16_t(walkers[2].x), uint16_t(walkers[2].y), frames[2],
-                    uint16_t(walkers[3].x), uint16_t(walkers[3].y), frames[3], moving, moving);
+            figures[i + 1] = {uint16_t(walkers[i].x), uint16_t(walkers[i].y),
+                              uint16_t(FrameForDir(walkers[i].dir, false) + (tick / 2) % 2)};
+        DrawFigures(figures, moving, moving);
     };
     draw(0, false);
 
     SetPaletteEntry(5, 29, 32, 51, 0);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     for (uint8_t v = 48; v >= 30; --v) {
         SetDacColour(2, 0, 0, v);
         Delay(30);
     }
-    if (!ok) MessageBox(DlgScoresUnreadable, 1);
+    if (!ok) MessageBox(DlgScoresUnreadable, Notice);
 
     bool userView = false;
     uint8_t tick = 0;
@@ -227,16 +225,17 @@ void ShowHighScores() {
             FillRect(59, 124, 352, 289, 0);
             userView = !userView;
             for (int i = 0; i < 10; ++i)
-                DrawText(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1, false);
+                DrawString(66, uint16_t(128 + 16 * i), NameColumn(rows[i], userView), RowColours(i), 1,
+                           false);
             key = 0;
         }
         if (key != 0 || buttons != 0) done = true;
         for (Walker& w : walkers) {
             int16_t nx = w.x, ny = w.y;
             switch (w.dir) {
-            case 0: nx = int16_t(nx - 2); break;
-            case 1: nx = int16_t(nx + 2); break;
-            case 2: ny = int16_t(ny - 2); break;
+            case DirLeft: nx = int16_t(nx - 2); break;
+            case DirRight: nx = int16_t(nx + 2); break;
+            case DirUp: ny = int16_t(ny - 2); break;
             default: ny = int16_t(ny + 2); break;
             }
             bool out = false;
@@ -246,17 +245,17 @@ void ShowHighScores() {
             if (ny > 400) { ny = 400; out = true; }
             w.x = nx;
             w.y = ny;
-            if (out) w.dir = uint8_t(Random(4));
+            if (out) w.dir = int16_t(1 + Random(4));
         }
         draw(tick, true);
         ++tick;
         Delay(30);
         if (tick > 17) {
-            for (Walker& w : walkers) w.dir = uint8_t(Random(4));
+            for (Walker& w : walkers) w.dir = int16_t(1 + Random(4));
             tick = 0;
         }
     }
     SetPointerVisible(true);
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     SetPaletteEntry(5, 0, 0, 0, 1);
 }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
+#include "base/strings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
@@ -15,47 +17,49 @@
 #include "display/planar.h"
 #include "display/sprites.h"
 #include "display/tile_previews.h"
-#include "game/game_state.h"
-#include "platform/dos.h"
+#include "network/identity.h"
+#include "platform/pc/dos.h"
 #include "records/level_save.h"
 #include "records/level_set.h"
 #include "records/line_editor.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
-#include "network/identity.h"
 
 namespace {
 
 constexpr uint16_t DownX = 320, UpX = 344, ArrowY = 180;
 constexpr uint16_t OkX = 408, OkY = 152, CancelY = 184;
 constexpr uint16_t NameX = 276, NameY = 152, NumberX = 276, NumberY = 184;
+constexpr ScreenRect OkButton = GlyphButtonRect(OkX, OkY, true),
+                     CancelButton = GlyphButtonRect(OkX, CancelY, true);
+constexpr ScreenRect DownButton = GlyphButtonRect(DownX, ArrowY, false),
+                     UpButton = GlyphButtonRect(UpX, ArrowY, false);
+constexpr ScreenRect Preview{214, 222, 425, 369};   // the miniature's frame
+// The fields take clicks a pixel off their panels (271, 151)-(376, 168) and (271, 183)-(304, 200).
+constexpr ScreenRect NameField{272, 152, 376, 168}, NumberField{272, 182, 303, 200};
 
 void DrawLevelNumber(uint8_t colours) {
-    std::string text = std::to_string(GameState.CurrentLevel);
-    text.insert(0, 3 - text.size(), ' ');
-    DrawText(NumberX, NumberY, text, colours, 0, false);
+    DrawString(NumberX, NumberY, RightAligned(GameState.CurrentLevel, 3), colours, 0, false);
 }
 
-void DrawLayout(uint8_t kind) {
+void DrawLayout(LevelDialogKind kind) {
     SetPointerVisible(false);
     SaveRect(192, 120, 449, 391, 0, false);
-    DrawPanel(192, 120, 449, 391, 15, 8, 7, 2);
-    FillRect(196, 124, 445, 138, 9);
-    DrawFrame(195, 123, 446, 388, 8, 8, 1);
-    DrawHLine(195, 139, 446 - 195, 8);
-    DrawMessage(0, 124, uint16_t(MsgFileLabel + kind), 0x9F, 1, true);
+    DrawTitledWindow(192, 120, 449, 391, TallTitleBand, 9, GetMessage(uint16_t(MsgFileLabel + kind)), 0x9F);
     DrawMessage(208, 152, MsgFileLabel, 0x78, 0, false);
-    DrawText(208, 152, "S", 0x74, 0, false);
+    DrawString(208, 152, "S", 0x74, 0, false);
     DrawPanel(271, 151, 376, 168, 8, 15, 7, 1);
-    DrawText(NameX, NameY, LevelSetName, 0x71, 0, false);
+    DrawString(NameX, NameY, LevelSetName, 0x71, 0, false);
     DrawMessage(208, 184, MsgLevelLabel, 0x78, 0, false);
-    DrawText(208, 184, "U", 0x74, 0, false);
+    DrawString(208, 184, "U", 0x74, 0, false);
     DrawPanel(271, 183, 304, 200, 8, 15, 7, 1);
     DrawGlyphButton(DownX, ArrowY, GlyphArrowDown, 7, 0xF0, true, false);
     DrawGlyphButton(UpX, ArrowY, GlyphArrowUp, 7, 0xF0, true, false);
     DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xF0, true, true);
     DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xF0, true, true);
-    DrawFrame(214, 222, 425, 369, 8, 15, 2);
+    DrawFrame(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 2);
     DrawFrame(211, 219, 428, 372, 8, 8, 1);
     SetPointerVisible(true);
 }
@@ -63,9 +67,9 @@ void DrawLayout(uint8_t kind) {
 // The preview area when there is nothing to show: a grey panel with a message.
 void DrawPreviewNotice(uint16_t message, uint16_t x, bool hotN) {
     SetPointerVisible(false);
-    DrawPanel(214, 222, 425, 369, 8, 15, 7, 2);
+    DrawPanel(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 7, 2);
     DrawMessage(x, 286, message, 0x78, 0, false);
-    if (hotN) DrawText(x, 286, "N", 0x74, 0, false);
+    if (hotN) DrawString(x, 286, "N", 0x74, 0, false);
     SetPointerVisible(true);
 }
 
@@ -85,14 +89,14 @@ void ShowPreview() {
     WaitRetrace();
     Delay(5);
     if (good) {
-        DrawFrame(214, 222, 425, 369, 8, 15, 2);
+        DrawFrame(Preview.Left, Preview.Top, Preview.Right, Preview.Bottom, 8, 15, 2);
         DrawMazePreview(216, 224, CurrentLevelRecord.Tiles, CurrentLevelRecord.Grid);
     } else {
         DrawPreviewNotice(MsgNoLevelHere, 232, false);
     }
 }
 
-uint8_t HighestLevel(uint8_t kind) { return kind == SaveLevel ? 255 : GameState.LevelCount; }
+uint8_t HighestLevel(LevelDialogKind kind) { return kind == SaveLevel ? 255 : GameState.LevelCount; }
 
 // A hot key stands for a left click at a point inside its control.
 bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
@@ -101,9 +105,21 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
     case KeyEscape: x = OkX; y = CancelY; return true;
     case KeyDown: x = DownX; y = ArrowY; return true;
     case KeyUp: x = UpX; y = ArrowY; return true;
-    case 'S': case 's': x = 272; y = 152; return true;
-    case 'U': case 'u': x = 272; y = 182; return true;
-    case 'N': case 'n': x = 214; y = 222; return true;
+    case 'S':
+    case 's':
+        x = NameField.Left;
+        y = NameField.Top;
+        return true;
+    case 'U':
+    case 'u':
+        x = NumberField.Left;
+        y = NumberField.Top;
+        return true;
+    case 'N':
+    case 'n':
+        x = Preview.Left;
+        y = Preview.Top;
+        return true;
     default: return false;
     }
 }
@@ -113,7 +129,7 @@ bool KeyClick(uint16_t key, uint16_t& x, uint16_t& y) {
 void EditLevelSetName(uint16_t x, uint16_t y) {
     // On a network drive only a supervisor may switch level sets.
     if (OnNetworkDrive && !IsSupervisorOf(LevelSetName)) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         return;
     }
     uint8_t reason = 0;
@@ -125,14 +141,14 @@ void EditLevelSetName(uint16_t x, uint16_t y) {
     GameState.LevelCount = 0;
     int handle = OpenRetrying(LevelSetName, 0);
     if (handle < 0) {
-        MessageBox(DlgLevelSetUnopenable, 1);
+        MessageBox(DlgLevelSetUnopenable, Notice);
         return;
     }
     DosClose(handle);
-    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, 1);
+    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, Notice);
 }
 
-bool LevelFileDialog(uint8_t kind) {
+bool LevelFileDialog(LevelDialogKind kind) {
     GameStateRecord& g = GameState;
     // Previews load straight into the current level; every way out but a load puts it back.
     const LevelRecord copy = CurrentLevelRecord;
@@ -153,7 +169,7 @@ bool LevelFileDialog(uint8_t kind) {
         GetMouseState(mx, my, buttons);
         if (KeyClick(ReadKey(false), mx, my)) buttons = 1;
 
-        if (buttons != 0 && 407 < mx && mx < 432 && 151 < my && my < 168) {
+        if (buttons != 0 && IsInside(OkButton, mx, my)) {
             DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xEC, false, true);
             Delay(200);
             done = true;
@@ -165,15 +181,15 @@ bool LevelFileDialog(uint8_t kind) {
             }
             DrawGlyphButton(OkX, OkY, GlyphTick, 11, 0xF0, true, true);
         }
-        if (buttons != 0 && 407 < mx && mx < 432 && 183 < my && my < 200) {
+        if (buttons != 0 && IsInside(CancelButton, mx, my)) {
             DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xEC, false, true);
             Delay(200);
             done = true;
             CurrentLevelRecord = copy;
             DrawGlyphButton(OkX, CancelY, GlyphCross, 11, 0xF0, true, true);
         }
-        if (buttons != 0 && 179 < my && my < 204) {
-            bool down = 319 < mx && mx < 336, up = 343 < mx && mx < 360;
+        if (buttons != 0) {
+            bool down = IsInside(DownButton, mx, my), up = IsInside(UpButton, mx, my);
             if (down || up) {
                 uint16_t at = down ? DownX : UpX;
                 uint8_t glyph = down ? GlyphArrowDown : GlyphArrowUp;
@@ -189,7 +205,7 @@ bool LevelFileDialog(uint8_t kind) {
                 refresh = true;
             }
         }
-        if (buttons != 0 && 271 < mx && mx < 377 && 151 < my && my < 169) {
+        if (buttons != 0 && IsInside(NameField, mx, my)) {
             EditLevelSetName(NameX, NameY);
             buttons = 0;
             refresh = true;
@@ -197,7 +213,7 @@ bool LevelFileDialog(uint8_t kind) {
             // message 23 until it is changed.
             highest = HighestLevel(kind);
         }
-        if (buttons != 0 && 271 < mx && mx < 304 && 181 < my && my < 201) {
+        if (buttons != 0 && IsInside(NumberField, mx, my)) {
             uint8_t reason = 0;
             std::string text = EditLine(NumberX, NumberY, std::to_string(g.CurrentLevel), 3, 1, highest, true,
                                         false, reason);
@@ -205,7 +221,7 @@ bool LevelFileDialog(uint8_t kind) {
             buttons = 0;
             refresh = true;
         }
-        if (buttons != 0 && 213 < mx && mx < 426 && 221 < my && my < 370) {
+        if (buttons != 0 && IsInside(Preview, mx, my)) {
             previewOn = !previewOn;
             if (previewOn) refresh = true;
             else DrawPreviewNotice(MsgPreviewOff, 240, true);

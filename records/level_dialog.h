@@ -5,12 +5,12 @@
 
 // The dialog's kinds: the maze editor loads a level and saves one; single-level play
 // chooses the level to play.
-constexpr uint8_t LoadForEditing = 1, SaveLevel = 2, ChooseLevelToPlay = 3;
+enum LevelDialogKind : uint8_t { LoadForEditing = 1, SaveLevel = 2, ChooseLevelToPlay = 3 };
 
 // Shows and changes GameState.CurrentLevel and LevelSetName. True only for kinds 1 and 3
 // when the chosen level was loaded into CurrentLevelRecord; otherwise that record is left
 // as it was when the dialog opened (kind 2: the level saved, with its new Marker).
-bool LevelFileDialog(uint8_t kind);
+bool LevelFileDialog(LevelDialogKind kind);
 
 // Edits LevelSetName in its field at (x, y) and checks the new set, with a notice when it
 // cannot be opened (a name that is not a plain file name in the program's directory

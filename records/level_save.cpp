@@ -11,7 +11,7 @@
 #include "base/program_values.h"
 #include "base/strings.h"
 #include "base/texts.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -140,8 +140,8 @@ Step SaveOnce(uint8_t n, const LevelRecord& level) {
     // The player answers with no file held, so nobody waits for him.
     if (protectedSet) {
         // The level is not written; on yes the table is reset and the set stays protected.
-        if (!MessageBox(DlgProtectedSetQuestion, 0)) return Step::Declined;
-    } else if (HoldsLevel(slot) && !MessageBox(DlgOverwriteLevel, 0)) {
+        if (!MessageBox(DlgProtectedSetQuestion, AskYesNo)) return Step::Declined;
+    } else if (HoldsLevel(slot) && !MessageBox(DlgOverwriteLevel, AskYesNo)) {
         return Step::Declined;
     }
     if (!protectedSet) {
@@ -181,10 +181,10 @@ void SaveLevelIntoSet(uint8_t n, const LevelRecord& level) {
     CurrentLevelRecord = level;
     // Record 0 is the header: a level saved there would be overwritten by it at once.
     if (n == 0 || !IsPlainFileName(LevelSetName) || IsGamesOwnFile(LevelSetName)) {
-        MessageBox(DlgLevelNotSaved, 1);
+        MessageBox(DlgLevelNotSaved, Notice);
         return;
     }
     Step step = Step::Again;
     for (int round = 0; round < Rounds && step == Step::Again; ++round) step = SaveOnce(n, level);
-    if (step == Step::NotSaved || step == Step::Again) MessageBox(DlgLevelNotSaved, 1);
+    if (step == Step::NotSaved || step == Step::Again) MessageBox(DlgLevelNotSaved, Notice);
 }

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "game/game_state.h"
-#include "platform/dos.h"
-#include "base/texts.h"
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
+#include "base/texts.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -64,7 +64,7 @@ bool WriteLevelSetHeader() {
 
 bool LoadLevel(uint8_t n) {
     bool ok = LoadLevelRecord(n);
-    if (!ok) MessageBox(DlgLevelUnreadable, 1);
+    if (!ok) MessageBox(DlgLevelUnreadable, Notice);
     // The diskette motor-off counter of the PC has no counterpart here.
     return ok;
 }

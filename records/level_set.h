@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "base/board_geometry.h"
+
 constexpr uint16_t LevelRecordSize = 2516;
 constexpr uint8_t LevelSetSeed = 0x5B;      // the header's scramble key for its byte 0
 constexpr uint16_t LevelMarker = 255;       // Marker of a record that holds a level
@@ -20,11 +22,6 @@ constexpr uint8_t ScoreNameLength = 31, ScoreUserLength = 47;
 using TileBitmap = uint8_t[TileBytes];
 
 #pragma pack(push, 1)
-struct alignas(2) StartPosition {
-    int16_t X, Y;           // the start cell's top-left screen pixel
-    int16_t Direction;      // 1 left, 2 right, 3 up, 4 down
-};
-
 struct alignas(4) LevelRecord {
     uint16_t Marker;                    // 255: a level; anything else: an empty slot
     TileBitmap Tiles[TileCount];        // tile k draws the cells of code k

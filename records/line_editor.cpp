@@ -42,9 +42,22 @@ int32_t ParseNumber(const std::string& text) {
     return int32_t(value);
 }
 
+namespace {
+int TextEdits = 0;   // texts being typed (a dialog's editor may open another's)
+
+struct TypingText {
+    bool counted;
+    explicit TypingText(bool text) : counted(text) { TextEdits += counted; }
+    ~TypingText() { TextEdits -= counted; }
+};
+}   // namespace
+
+bool TextBeingTyped() { return TextEdits > 0; }
+
 std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t maxLength,
                      int32_t minValue, int32_t maxValue, bool numeric, bool composition,
                      uint8_t& exitReason) {
+    TypingText typing(!numeric);
     std::string work = text;
     const std::string saved = text;
     size_t pos = 0;
@@ -61,9 +74,10 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         WaitRetrace();
         SetPointerVisible(false);
         ClearField(x, y, maxLength);
-        DrawText(x, y, work, TextColours, 0, false);
+        DrawString(x, y, work, TextColours, 0, false);
         if ((blink & 0x10) == 0)
-            DrawText(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0, false);
+            DrawString(uint16_t(x + 8 * pos - 7), y, std::string(1, char(CursorGlyph)), CursorColours, 0,
+                       false);
         SetPointerVisible(true);
         Delay(1);
         ++blink;
@@ -120,9 +134,9 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         work = std::to_string(value);
         std::string shown = work;
         if (shown.size() < maxLength) shown.insert(0, maxLength - shown.size(), ' ');
-        DrawText(x, y, shown, TextColours, 0, false);
+        DrawString(x, y, shown, TextColours, 0, false);
     } else {
-        DrawText(x, y, work, TextColours, 0, false);
+        DrawString(x, y, work, TextColours, 0, false);
     }
     SetPointerVisible(true);
     return work;

@@ -13,6 +13,8 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
 // The text of the line being edited as it stands (empty when no edit runs): what a
 // window close in the middle of the edit keeps.
 std::string LineBeingEdited();
+// Whether a text (not a number) is being typed in the editor at the moment.
+bool TextBeingTyped();
 
 // The text read as a signed 32-bit decimal number; anything that is not one reads as 0.
 int32_t ParseNumber(const std::string& text);

@@ -2,6 +2,7 @@
 // editor and the whole file written on OK (save), or a slot's game resumed (load).
 #include "records/saved_games.h"
 
+#include "base/game_state.h"
 #include "base/strings.h"
 #include "base/texts.h"
 #include "devices/delay.h"
@@ -10,10 +11,9 @@
 #include "display/mouse.h"
 #include "display/palette.h"
 #include "display/planar.h"
-#include "game/board.h"
-#include "game/game_state.h"
-#include "game/play.h"
 #include "records/line_editor.h"
+#include "widgets/dialog_window.h"
+#include "widgets/hit_rects.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 
@@ -25,14 +25,6 @@ constexpr uint16_t CancelX = 232, OkX = 384, ButtonY = 416;
 uint16_t RowY(uint8_t k) { return uint16_t(98 + 30 * k); }
 uint16_t FrameY(uint8_t k) { return uint16_t(94 + 30 * k); }
 
-std::string RightAligned(int32_t value, size_t places) {
-    std::string text = std::to_string(value);
-    if (text.size() < places) text.insert(0, places - text.size(), ' ');
-    // A value from an edited file that is wider than its box is cut to it.
-    if (text.size() > places) text.resize(places);
-    return text;
-}
-
 void DrawSlotRow(uint16_t x, uint16_t y, const SavedGameSlot& slot) {
     const uint16_t bottom = uint16_t(y + 17);
     DrawPanel(x, y, uint16_t(x + 249), bottom, 8, 15, 7, 1);
@@ -42,12 +34,12 @@ void DrawSlotRow(uint16_t x, uint16_t y, const SavedGameSlot& slot) {
     DrawPanel(uint16_t(x + 392), y, uint16_t(x + 409), bottom, 8, 15, 7, 1);
     const uint16_t textY = uint16_t(y + 1);
     std::string name = FieldText(slot.Name, SlotNameLength);
-    DrawText(uint16_t(x + 5), textY, name.empty() ? GetMessage(MsgFreeSlot) : name, 0x01, 0, false);
-    DrawText(uint16_t(x + 261), textY, RightAligned(slot.Level, 3), 0x08, 0, false);
-    DrawText(uint16_t(x + 301), textY, RightAligned(slot.Lives, 2), 0x08, 0, false);
-    DrawText(uint16_t(x + 333), textY, RightAligned(slot.Score, 6), 0x08, 0, false);
+    DrawString(uint16_t(x + 5), textY, name.empty() ? GetMessage(MsgFreeSlot) : name, 0x01, 0, false);
+    DrawString(uint16_t(x + 261), textY, RightAlignedInBox(slot.Level, 3), 0x08, 0, false);
+    DrawString(uint16_t(x + 301), textY, RightAlignedInBox(slot.Lives, 2), 0x08, 0, false);
+    DrawString(uint16_t(x + 333), textY, RightAlignedInBox(slot.Score, 6), 0x08, 0, false);
     std::string difficulty = GetMessage(uint16_t(MsgValueNames + slot.Difficulty));
-    DrawText(uint16_t(x + 397), textY, difficulty.substr(0, 1), 0x08, 0, false);
+    DrawString(uint16_t(x + 397), textY, difficulty.substr(0, 1), 0x08, 0, false);
 }
 
 uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
@@ -59,18 +51,15 @@ uint16_t MoveSlotHighlight(uint16_t x, uint16_t oldY, uint16_t newY) {
     return newY;
 }
 
-void DrawScreen(uint8_t kind, const SavedGameSlot (&slots)[SlotCount]) {
-    DrawPanel(84, 64, 556, 447, 15, 8, 7, 2);
-    FillRect(88, 68, 552, 81, 9);
-    DrawFrame(87, 67, 553, 444, 8, 8, 1);
-    DrawHLine(87, 82, 553 - 87, 8);
-    std::string title = kind == 1 ? GetMessage(MsgLoadSavedTitle)
-                                  : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
-    DrawText(0, 67, title, 0x9F, 1, true);
+void DrawScreen(SavedGamesUse kind, const SavedGameSlot (&slots)[SlotCount]) {
+    std::string title = kind == LoadFromSlot
+                            ? GetMessage(MsgLoadSavedTitle)
+                            : GetMessage(MsgSaveGameTitle) + std::to_string(GameState.SavesLeft) + "x";
+    DrawTitledWindow(84, 64, 556, 447, ShortTitleBand, 9, title, 0x9F);
     for (uint8_t k = 0; k < SlotCount; ++k) {
         const uint16_t y = uint16_t(99 + 30 * k);
-        DrawText(100, y, std::string(1, char('0' + k)), 0x04, 0, false);
-        DrawText(108, y, ".", 0x08, 0, false);
+        DrawString(100, y, std::string(1, char('0' + k)), 0x04, 0, false);
+        DrawString(108, y, ".", 0x08, 0, false);
         DrawSlotRow(RowX, RowY(k), slots[k]);
     }
     DrawHLine(87, 402, 553 - 87, 8);
@@ -79,8 +68,8 @@ void DrawScreen(uint8_t kind, const SavedGameSlot (&slots)[SlotCount]) {
     DrawFrame(HighlightX, FrameY(0), HighlightX + 417, FrameY(0) + 25, 12, 12, 3);
 }
 
-bool OnCancel(uint16_t mx, uint16_t my) { return mx > 231 && mx < 256 && my > 415 && my < 432; }
-bool OnOk(uint16_t mx, uint16_t my) { return mx > 383 && mx < 408 && my > 415 && my < 432; }
+bool OnCancel(uint16_t mx, uint16_t my) { return IsInside(GlyphButtonRect(CancelX, ButtonY, true), mx, my); }
+bool OnOk(uint16_t mx, uint16_t my) { return IsInside(GlyphButtonRect(OkX, ButtonY, true), mx, my); }
 
 // Names slot k with the line editor; true when the name was accepted into the slot. The
 // mouse is read again afterwards, for the rest of the pass.
@@ -105,32 +94,25 @@ void WriteTheFile(const SavedGameSlot (&slots)[SlotCount]) {
         --GameState.SavesLeft;
         return;
     }
-    MessageBox(DlgSavesNotWritten, 1);
-}
-
-void ResumeFromSlot(const SavedGameSlot& slot) {
-    if (!TakeGameFromSlot(slot)) return;
-    SetPointerVisible(false);
-    PlayGame(false, false);
-    SetPointerVisible(true);
+    MessageBox(DlgSavesNotWritten, Notice);
 }
 
 } // namespace
 
-void SavedGamesScreen(uint8_t kind) {
+bool SavedGamesScreen(SavedGamesUse kind) {
     SavedGameSlot slots[SlotCount];
-    DrawPlayScreen();
     ReadSavedGames(slots);
     DrawScreen(kind, slots);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     FlushKeyboard();
-    if (kind == 2 && GameState.SavesLeft == 0) {
-        MessageBox(DlgNoSavesLeft, 1);
-        ScreenTransition(0);
-        return;
+    if (kind == SaveIntoSlot && GameState.SavesLeft == 0) {
+        MessageBox(DlgNoSavesLeft, Notice);
+        ScreenTransition(HideScreen);
+        return false;
     }
 
     uint16_t highlightY = FrameY(0);
+    bool resume = false;
     for (bool done = false; !done;) {
         uint16_t mx, my, buttons;
         GetMouseState(mx, my, buttons);
@@ -141,8 +123,8 @@ void SavedGamesScreen(uint8_t kind) {
             my = uint16_t(99 + 30 * (key - '0'));
             buttons = 1;
         } else if (key == KeyEnter) {
-            mx = kind == 2 ? RowX : OkX;
-            my = kind == 2 ? uint16_t(highlightY + 5) : ButtonY;
+            mx = kind == SaveIntoSlot ? RowX : OkX;
+            my = kind == SaveIntoSlot ? uint16_t(highlightY + 5) : ButtonY;
             buttons = 1;
         } else if (key == KeyEscape) {
             mx = CancelX;
@@ -160,7 +142,7 @@ void SavedGamesScreen(uint8_t kind) {
         if (mx > 126 && mx < 537 && my > 98 && my < 386 && (my - 99) % 30 < 17) {
             const uint8_t k = uint8_t((my - 99) / 30);
             highlightY = MoveSlotHighlight(HighlightX, highlightY, FrameY(k));
-            if (kind == 2 && NameSlot(slots[k], k, mx, my, buttons)) {
+            if (kind == SaveIntoSlot && NameSlot(slots[k], k, mx, my, buttons)) {
                 // Accepted: on as a press of OK, so the file is written and the screen closes.
                 Delay(300);
                 mx = OkX;
@@ -175,9 +157,11 @@ void SavedGamesScreen(uint8_t kind) {
         } else if (OnOk(mx, my)) {
             DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
             done = true;
-            if (kind == 2) WriteTheFile(slots);
-            else ResumeFromSlot(slots[(highlightY - FrameY(0)) / 30]);
+            if (kind == SaveIntoSlot) WriteTheFile(slots);
+            else resume = TakeGameFromSlot(slots[(highlightY - FrameY(0)) / 30]);
         }
     }
-    ScreenTransition(0);
+    if (resume) return true;   // the caller plays on over the screen as it stands
+    ScreenTransition(HideScreen);
+    return false;
 }

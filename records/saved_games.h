@@ -52,5 +52,8 @@ void StoreGameInSlot(SavedGameSlot& slot, const std::string& name);
 // they were, and false.
 bool TakeGameFromSlot(const SavedGameSlot& slot);
 
-// Kind 1 loads a slot and resumes its game, kind 2 saves the game in memory.
-void SavedGamesScreen(uint8_t kind);
+enum SavedGamesUse : uint8_t { LoadFromSlot = 1, SaveIntoSlot = 2 };
+// The ten slots over the play screen, which the caller has drawn: SaveIntoSlot saves the
+// game in memory; LoadFromSlot takes up a slot's game and returns true, the screen left as
+// it stands (not faded out) for the caller to resume the game with PlayGame and fade out.
+bool SavedGamesScreen(SavedGamesUse kind);

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "base/data_files.h"
+#include "base/figure_frames.h"
+#include "base/game_state.h"
 #include "base/strings.h"
 #include "base/texts.h"
-#include "game/game_state.h"
-#include "game/figure_frames.h"
 #include "network/identity.h"
-#include "platform/dos.h"
+#include "platform/pc/dos.h"
 #include "widgets/message_box.h"
 
 namespace {
@@ -84,9 +84,10 @@ void StoreGameInSlot(SavedGameSlot& slot, const std::string& name) {
         for (uint8_t i = 0; i < 5; ++i) SetSlotPosition(slot, i, CurrentLevelRecord.Starts[i]);
         return;
     }
-    SetSlotPosition(slot, 0, StartPosition{g.PlayerTargetX, g.PlayerTargetY, g.PlayerWantedDir});
-    for (uint8_t i = 1; i <= 4; ++i)
-        SetSlotPosition(slot, i, StartPosition{g.PursuerTargetX[i], g.PursuerTargetY[i], g.PursuerWantedDir[i]});
+    for (uint8_t i = 0; i < FigureCount; ++i) {
+        const FigurePlacement& f = g.Figures[i];
+        SetSlotPosition(slot, i, StartPosition{f.TargetX, f.TargetY, f.WantedDir});
+    }
 }
 
 bool TakeGameFromSlot(const SavedGameSlot& slot) {
@@ -100,13 +101,14 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     // On a network drive only a supervisor switches level sets; an ordinary user's own
     // games are all of the set he plays, so a slot of another one comes from an edited file.
     if (OnNetworkDrive && !IsSupervisorOf(slotSet) && slotSet != LevelSetName) {
-        MessageBox(DlgSupervisorOnly, 1);
+        MessageBox(DlgSupervisorOnly, Notice);
         return false;
     }
 
     LevelSetName = slotSet;
     // Level 0 is the set's header, never a level.
-    const bool loaded = slot.Level == 0 ? (MessageBox(DlgLevelUnreadable, 1), false) : LoadLevel(slot.Level);
+    const bool loaded =
+        slot.Level == 0 ? (MessageBox(DlgLevelUnreadable, Notice), false) : LoadLevel(slot.Level);
     if (!loaded) {
         LevelSetName = keptName;
         CurrentLevelRecord = keptLevel;
@@ -127,29 +129,23 @@ bool TakeGameFromSlot(const SavedGameSlot& slot) {
     // The cells as they were saved: play reads a code no tile has as floor.
     std::memcpy(CurrentLevelRecord.Grid, slot.Grid, GridCells);
 
+    // The positions as saved, directions too: a slot that cannot be played from is not
+    // played from (below).
     bool playable = true;
-    for (uint8_t i = 0; i < 5; ++i) playable = playable && IsPlayablePosition(SlotPosition(slot, i));
-    const StartPosition player = SlotPosition(slot, 0);
-    g.PlayerTargetX = player.X;
-    g.PlayerTargetY = player.Y;
-    g.PlayerWantedDir = player.Direction;
-    for (uint8_t i = 1; i <= 4; ++i) {
+    for (uint8_t i = 0; i < FigureCount; ++i) {
         const StartPosition p = SlotPosition(slot, i);
-        g.PursuerTargetX[i] = p.X;
-        g.PursuerTargetY[i] = p.Y;
-        g.PursuerWantedDir[i] = p.Direction;
+        playable = playable && IsPlayablePosition(p);
+        FigurePlacement& f = g.Figures[i];
+        f.TargetX = p.X;
+        f.TargetY = p.Y;
+        f.WantedDir = p.Direction;
+        f.Frame = i == PlayerFigure ? FrameStanding : FrameForDir(f.WantedDir, false);
+        f.AtTarget = 0;
+        f.SubStep = 0;
     }
     // Positions off the cell corners (an edited file) cannot be walked from: the life then
     // starts from the level's start cells, as after a death.
     PlayerDying = !playable;
-    g.PlayerFrame = 18;
-    g.PlayerAtTarget = 0;
-    g.PlayerSubStep = 0;
-    for (uint8_t i = 1; i <= 4; ++i) {
-        g.PursuerFrame[i] = FrameForDir(g.PursuerWantedDir[i], false);
-        g.PursuerAtTarget[i] = 0;
-        g.PursuerSubStep[i] = 0;
-    }
     GameInProgress = true;
     ResumeGame = true;
     g.BonusCount = 0;

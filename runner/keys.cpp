@@ -6,7 +6,7 @@
 #include <cctype>
 
 #include "devices/keyboard.h"
-#include "platform/codepage.h"
+#include "platform/pc/codepage.h"
 
 namespace {
 

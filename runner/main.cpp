@@ -9,8 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/host_signals.h"
-#include "platform/observe.h"
+#include "platform/host/host_signals.h"
+#include "platform/pc/observe.h"
 #include "runner/outputs.h"
 #include "runner/replay.h"
 #include "runner/script.h"
@@ -70,8 +70,12 @@ const char* const HelpText =
     "  shot NAME            NAME.png (what the user sees) and NAME.idx (640 x 480 colour\n"
     "                       indices of display memory, no pointer) into the out directory\n"
     "  quit                 close the window\n"
-    "Everything but wait happens at the script time the waits before it have reached. At\n"
-    "most 16 key presses come at one instant; further ones follow 20 ms apart.\n"
+    "  idle                 wait until the program has polled for input twice in a row and\n"
+    "                       found nothing (a screen shown and waiting for a key); the\n"
+    "                       script time of the lines after it counts from then. The run\n"
+    "                       fails when that takes over 60000 ms\n"
+    "Everything but wait and idle happens at the script time the waits before it have\n"
+    "reached. At most 16 key presses come at one instant; further ones follow 20 ms apart.\n"
     "\n"
     "The end of the script: once its last line is delivered and its time reached, the run\n"
     "is closed as by quit at the program's next idle poll (a screen waiting for input), or\n"
@@ -113,8 +117,24 @@ void EndRun() {
     HeadlessQuit();
 }
 
+// Script time ms is due at ms * 1000 + ShiftUs: each idle line reached moves what follows
+// to the moment the program idled.
+uint64_t ShiftUs = 0;
+bool IdleWanted = false;   // an idle line is reached: nothing more until the program idles
+uint64_t IdleWantedSinceUs = 0, IdleWantedAtPoll = 0;
+const ScriptEvent* IdleLine = nullptr;
+
+// The program idles at an input poll: since the idle line was reached it has polled the
+// keyboard or the mouse twice in a row and found nothing, whether it waited in between (a
+// title screen pacing itself) or not (a screen that only polls). A screen that is fading
+// in polls nothing, so the first idle after a key that changes the screen is on the new
+// screen, shown and waiting.
+bool ProgramIdles() { return InputPollCount() >= IdleWantedAtPoll + 2 && EmptyInputPollsInARow() >= 2; }
+
+uint64_t DueUs(uint64_t ms) { return ms * 1000 + ShiftUs; }
+
 bool ScriptExhausted(uint64_t nowUs) {
-    return NextEvent == Timeline.events.size() && nowUs >= Timeline.endMs * 1000;
+    return NextEvent == Timeline.events.size() && !IdleWanted && nowUs >= DueUs(Timeline.endMs);
 }
 
 void Deliver(const ScriptEvent& e) {
@@ -130,6 +150,7 @@ void Deliver(const ScriptEvent& e) {
         }
         break;
     case EventKind::Quit: EndRun(); break;
+    case EventKind::Idle: break;
     }
 }
 
@@ -138,17 +159,38 @@ void Deliver(const ScriptEvent& e) {
 // run is closed as by quit at the program's next idle poll (OnIdle), so that a last key
 // lets the program finish what it started while a screen waiting for input is closed; a
 // program that paces itself with delays never polls idly and is closed EndGraceMs later.
+// An idle line reached holds everything after it until the program idles; meanwhile the
+// hook is asked again at every poll (its answer is the present), so that the next line is
+// delivered at the poll after the one that made it idle.
 uint64_t DeliverDue(uint64_t nowUs) {
-    while (!Ending && NextEvent < Timeline.events.size() &&
-           Timeline.events[NextEvent].timeMs * 1000 <= nowUs) {
+    if (IdleWanted && ProgramIdles()) {
+        IdleWanted = false;
+        ShiftUs = nowUs - IdleLine->timeMs * 1000;
+    }
+    while (!Ending && !IdleWanted && NextEvent < Timeline.events.size() &&
+           DueUs(Timeline.events[NextEvent].timeMs) <= nowUs) {
         const ScriptEvent& e = Timeline.events[NextEvent];
         if (e.kind == EventKind::Quit && !WindowOpen()) return nowUs + WindowPollUs;
         ++NextEvent;
+        if (e.kind == EventKind::Idle) {
+            IdleWanted = true;
+            IdleWantedSinceUs = nowUs;
+            IdleWantedAtPoll = InputPollCount();
+            IdleLine = &e;
+        }
         Deliver(e);
     }
     if (Ending) return UINT64_MAX;
-    if (NextEvent < Timeline.events.size()) return Timeline.events[NextEvent].timeMs * 1000;
-    uint64_t endUs = Timeline.endMs * 1000;
+    if (IdleWanted) {
+        if (nowUs - IdleWantedSinceUs <= IdleLimitMs * 1000) return nowUs;
+        std::fprintf(stderr, "bludiste-run: the program did not idle within %llu ms (line %d)\n",
+                     static_cast<unsigned long long>(IdleLimitMs), IdleLine->line);
+        OutputFailed = true;
+        EndRun();
+        return UINT64_MAX;
+    }
+    if (NextEvent < Timeline.events.size()) return DueUs(Timeline.events[NextEvent].timeMs);
+    uint64_t endUs = DueUs(Timeline.endMs);
     if (nowUs < endUs) return endUs;
     uint64_t lastUs = endUs + EndGraceMs * 1000;
     if (nowUs < lastUs) return lastUs;
@@ -169,7 +211,8 @@ void OnExit(int) {
     bool cut = false;
     bool speaker = !WriteSpeaker || WriteSpeakerWave(OutDir, SpeakerLimitMinutes, cut);
     if (cut)
-        std::fprintf(stderr, "bludiste-run: the run was longer than %d minutes: speaker.wav holds only its start\n",
+        std::fprintf(stderr,
+                     "bludiste-run: the run was longer than %d minutes: speaker.wav holds only its start\n",
                      SpeakerLimitMinutes);
     if (!screen || !speaker)
         std::fprintf(stderr, "bludiste-run: cannot write screen.txt or speaker.wav into %s\n",
@@ -188,7 +231,7 @@ struct Options {
     bool userGiven = false, idGiven = false;
     int fileDelayUs = -1;
     bool speaker = false;
-    HeadlessNetwork network;
+    NetIdentity network;
 };
 
 bool ParseFixedNumber(const std::string& s, size_t at, size_t digits, int low, int high,

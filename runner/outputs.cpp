@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/capture/picture_png.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/picture_png.h"
+#include "platform/pc/codepage.h"
+#include "platform/pc/observe.h"
 
 namespace {
 

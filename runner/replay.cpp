@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/capture/picture_png.h"
+#include "platform/capture/recording.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/picture_png.h"
-#include "platform/recording.h"
+#include "platform/pc/observe.h"
 
 namespace {
 
@@ -65,13 +65,7 @@ bool PrepareReplay(const std::string& file, const std::string& outDir, std::stri
     const RecordingHeader& h = Recorded.header;
     HeadlessSetWallClock(h.year, h.month, h.day, h.hour, h.minute, h.second);
     HeadlessSetMousePresent(h.mouse);
-    HeadlessNetwork network;
-    network.present = h.network;
-    network.userName = h.user;
-    network.objectId = h.objectId;
-    network.supervisor = h.supervisor;
-    network.remote = h.remote;
-    HeadlessSetNetwork(network);
+    HeadlessSetNetwork(h.network);
     return true;
 }
 

@@ -188,6 +188,12 @@ bool ParseCommand(Builder& b, const std::string& command, const std::string& res
         b.Add(EventKind::Shot).name = args[0];
         return true;
     }
+    if (command == "idle") {
+        if (!argCount(0, 0)) return false;
+        b.Add(EventKind::Idle);
+        b.burst = 0;   // the keys after it come at a later moment
+        return true;
+    }
     if (command == "quit") {
         if (!argCount(0, 0)) return false;
         b.Add(EventKind::Quit);

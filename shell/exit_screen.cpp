@@ -3,7 +3,7 @@
 
 #include "base/texts.h"
 
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace {
 constexpr uint8_t TextColumns = 80;

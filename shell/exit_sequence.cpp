@@ -39,7 +39,7 @@ void ExitAnimation() {
 }
 
 void ExitSequence() {
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     FlushKeyboard();
 
     DrawMessage(0, 428, MsgExitNoteFree, 0xE6, 1, true);
@@ -56,11 +56,11 @@ void ExitSequence() {
     DrawMessage(0, 304, MsgThanksForPlaying, 0x0C, 1, true);
     DrawMessage(0, 324, MsgGoodLuck, 0xFE, 2, true);
     DrawMessage(0, 360, MsgExitAnyKey, 0x0A, 1, true);
-    FadePalette(1);
+    FadePalette(FadeToTarget);
 
     ExitAnimation();
 
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     FinishRun();
     FlushKeyboard();
 }

@@ -3,7 +3,7 @@
 // notice the program chose.
 #include "base/program_values.h"
 #include "platform/backend.h"
-#include "platform/game_host.h"
+#include "platform/host/game_host.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     if (!StartGameHost(argc, argv, status)) return status;
     BackendStart();
     BackendSetCloseHandler(EndOnWindowClose);
+    BackendSetWorkAtStake(WorkAtStake);
     RunProgram();
     BackendStop();
     // 0 a normal end, 1 not enough memory for the pictures, 2 a data file missing.

@@ -2,6 +2,8 @@
 // dispatch to the screens behind its entries.
 #include "shell/program.h"
 
+#include "base/game_state.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
@@ -9,7 +11,7 @@
 #include "display/palette.h"
 #include "display/pictures.h"
 #include "editors/maze_editor.h"
-#include "game/game_state.h"
+#include "game/board.h"
 #include "game/play.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
@@ -17,7 +19,6 @@
 #include "records/level_set.h"
 #include "records/saved_games.h"
 #include "shell/information.h"
-#include "base/settings.h"
 #include "shell/settings_screen.h"
 #include "widgets/panels.h"
 
@@ -52,12 +53,26 @@ const Picture MenuPictures[] = {
     {4, 160, 14}, {5, 24, 86}, {6, 264, 118}, {7, 504, 110}, {8, 384, 106}, {9, 48, 256}, {10, 496, 260},
 };
 
+void SaveGame() {
+    DrawPlayScreen();
+    SavedGamesScreen(SaveIntoSlot);
+}
+
+void LoadSavedGame() {
+    DrawPlayScreen();
+    if (!SavedGamesScreen(LoadFromSlot)) return;
+    SetPointerVisible(false);
+    PlayGame(false, false);
+    SetPointerVisible(true);
+    ScreenTransition(HideScreen);
+}
+
 void RunEntry(uint8_t entry) {
     switch (entry) {
     case 1: PlayGame(false, true); break;
     case 2: ContinueGame(); break;
-    case 3: SavedGamesScreen(2); break;
-    case 4: SavedGamesScreen(1); break;
+    case 3: SaveGame(); break;
+    case 4: LoadSavedGame(); break;
     case 5: PlayChosenLevel(); break;
     case 6: SettingsScreen(); break;
     case 7: ShowHighScores(); break;
@@ -73,19 +88,9 @@ void RunEntry(uint8_t entry) {
 void PrepareFreshGame() {
     if (GameInProgress) return;
     GameState.CurrentLevel = 1;
-    GameState.Score = 0;
-    GameState.Difficulty = Settings[3];
+    SetScoreAndLives(Settings.Difficulty);
     LoadLevel(1);
-    GameState.Lives = LivesForDifficulty(GameState.Difficulty);
-    const StartPosition* starts = CurrentLevelRecord.Starts;
-    GameState.PlayerTargetX = starts[0].X;
-    GameState.PlayerTargetY = starts[0].Y;
-    GameState.PlayerWantedDir = PlayDirection(starts[0].Direction);
-    for (int i = 1; i <= 4; ++i) {
-        GameState.PursuerTargetX[i] = starts[i].X;
-        GameState.PursuerTargetY[i] = starts[i].Y;
-        GameState.PursuerWantedDir[i] = PlayDirection(starts[i].Direction);
-    }
+    AimFiguresAt(CurrentLevelRecord.Starts);
 }
 
 void DrawMainMenu() {
@@ -100,7 +105,7 @@ void DrawMainMenu() {
     for (uint8_t k = 1; k <= MenuEntries; ++k)
         DrawMessage(0, EntryY(k), uint16_t(MsgMenuFirstEntry - 1 + k), 0x78, 1, true);
     DrawEntry(MenuSelection, true);
-    ScreenTransition(1);
+    ScreenTransition(ShowScreen);
     FlushKeyboard();
     PrepareFreshGame();
 }
@@ -145,7 +150,7 @@ void MainMenu() {
         }
         if (key != KeyEnter) continue;
 
-        ScreenTransition(0);
+        ScreenTransition(HideScreen);
         SetPaletteEntry(MenuBackground, 0, 0, 0, 1);
         uint8_t entry = MenuSelection;
         if (entry == HiddenMenuEntry) MenuSelection = remembered;

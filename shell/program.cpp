@@ -3,6 +3,11 @@
 
 #include <cstring>
 
+#include "base/close_keep.h"
+#include "base/data_files.h"
+#include "base/game_state.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "display/font.h"
 #include "display/mouse.h"
@@ -11,16 +16,11 @@
 #include "display/planar.h"
 #include "editors/editor_keep.h"
 #include "editors/maze_editor.h"
-#include "game/game_state.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
+#include "platform/pc/dos.h"
 #include "records/level_set.h"
-#include "base/data_files.h"
 #include "shell/exit_screen.h"
-#include "platform/dos.h"
-#include "base/texts.h"
-#include "base/settings.h"
-#include "base/close_keep.h"
 
 uint8_t MenuSelection = 1;
 
@@ -29,14 +29,8 @@ namespace {
 int RunMarkerFile = -1;      // held open for reading for the whole run on a network drive
 bool StartLogged = false, EndLogged = false, Ended = false;
 
-void OpenRunMarker() {
-    const std::string name = GetMessage(MsgRunMarkerFile);
-    RunMarkerFile = OpenRetrying(name, 0);
-    if (RunMarkerFile >= 0) return;
-    int created = DosCreate(ProgramDir + name);
-    if (created >= 0) DosClose(created);
-    RunMarkerFile = OpenRetrying(name, 0);
-}
+// Every station opens the same marker; the first one makes it.
+void OpenRunMarker() { RunMarkerFile = OpenCreatingNew(GetMessage(MsgRunMarkerFile), 0); }
 
 void TitleScreens() {
     DrawPicture(232, 152, 1, 8);
@@ -51,18 +45,11 @@ void TitleScreens() {
 void SetInitialValues() {
     MenuSelection = 1;
     GameState.LevelCount = 0;
-    ResumeGame = false;
-    GameInProgress = false;
+    ResetRunState();
     GameState.CurrentLevel = 1;
     GameState.EditorLevel = 1;
     GameState.ChosenLevel = 1;
-    GameState.Score = 0;
-    GameState.Difficulty = 2;
-    GameState.Lives = 5;
-    GameState.SavesLeft = 3;
-    PlayerDying = false;
-    GameOver = false;
-    GameState.BonusCount = 0;
+    SetUpNewGame(2);
     ShowGrid = true;
 }
 
@@ -89,7 +76,7 @@ bool CheckRequiredFiles() {
 }
 
 void FinishRun() {
-    if (StartLogged && !EndLogged) LogEvent(2);
+    if (StartLogged && !EndLogged) LogEvent(ProgramEnd);
     EndLogged = true;
     if (RunMarkerFile >= 0) DosClose(RunMarkerFile);
     RunMarkerFile = -1;
@@ -126,7 +113,7 @@ void RunProgram() {
     std::memset(&EditorBuffer, 0, sizeof EditorBuffer);
     std::memset(TileClipboard, 0, sizeof TileClipboard);
     if (OnNetworkDrive) OpenRunMarker();
-    LogEvent(1);
+    LogEvent(ProgramStart);
     StartLogged = true;
     InitGraphics();
     MousePresent = InitMouse();

@@ -27,3 +27,6 @@ void End();
 void RunProgram();
 // The end of a run when the window is closed in the middle of any screen.
 void EndOnWindowClose();
+// Whether closing the program now would lose the player's work: a game that Continue
+// would resume, a name being typed, the maze editor's changes.
+bool WorkAtStake();

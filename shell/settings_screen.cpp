@@ -3,9 +3,9 @@
 // the copy applied and, after the question, written to the settings file.
 #include "shell/settings_screen.h"
 
-#include <cstring>
 #include <string>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -16,13 +16,13 @@
 #include "display/palette.h"
 #include "display/planar.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "network/identity.h"
 #include "records/level_dialog.h"
 #include "records/level_set.h"
+#include "widgets/dialog_window.h"
 #include "widgets/message_box.h"
 #include "widgets/panels.h"
 #include "widgets/sliders.h"
-#include "network/identity.h"
 
 namespace {
 
@@ -36,41 +36,37 @@ constexpr uint16_t CancelX = 260, OkX = 356, ButtonY = 373;
 
 void DrawLabel(uint16_t y, uint16_t message, uint8_t colours) { DrawMessage(LabelX, y, message, colours, 0, false); }
 void DrawHotLetter(uint16_t x, uint16_t y, char letter, uint8_t colour) {
-    DrawText(x, y, std::string(1, letter), colour, 0, false);
+    DrawString(x, y, std::string(1, letter), colour, 0, false);
 }
 
-void DrawScreen(const uint8_t (&work)[6]) {
-    DrawPanel(172, 80, 468, 407, 15, 8, 7, 2);
-    FillRect(176, 84, 464, 97, 9);
-    DrawFrame(175, 83, 465, 404, 8, 8, 1);
-    DrawHLine(175, 98, 465 - 175, 8);
-    DrawMessage(0, 83, MsgSettingsTitle, 0x9F, 1, true);
+void DrawScreen(const SettingsRecord& work) {
+    DrawTitledWindow(172, 80, 468, 407, ShortTitleBand, 9, GetMessage(MsgSettingsTitle), 0x9F);
     for (uint16_t y : {173, 245, 285, 357}) DrawHLine(175, y, 465 - 175, 8);
 
     DrawLabel(113, MsgSettingsLevelSet, 0x08);
     DrawHotLetter(LabelX, 113, 'S', 0x04);
     DrawFrame(343, 112, 448, 129, 8, 15, 1);
-    DrawText(348, 113, LevelSetName, 0x01, 0, false);
+    DrawString(348, 113, LevelSetName, 0x01, 0, false);
     DrawLabel(145, MsgSettingsLevelCount, 0x08);
     DrawLabel(SpeedY, MsgSettingsSpeed, 0x08);
     DrawHotLetter(LabelX, SpeedY, 'R', 0x04);
-    DrawSlider(SliderX, SpeedY, work[0], 6);
+    DrawSlider(SliderX, SpeedY, work.Speed, 6);
     DrawLabel(PaceY, MsgSettingsPacing, 0x08);
     DrawHotLetter(LabelX, PaceY, 'T', 0x04);
-    DrawCheckBox(PaceBoxX, PaceBoxY, work[1] != 0);
-    DrawSlider(SliderX, PaceY, work[2], 50);
-    DrawText(307, 201, "-", 0x00, 0, false);
-    DrawText(435, 201, "+", 0x00, 0, false);
+    DrawCheckBox(PaceBoxX, PaceBoxY, work.FixedPacing != 0);
+    DrawSlider(SliderX, PaceY, work.Pace, 50);
+    DrawString(307, 201, "-", 0x00, 0, false);
+    DrawString(435, 201, "+", 0x00, 0, false);
     DrawLabel(257, MsgSettingsDifficulty, 0x08);
-    DrawValueBox(DifficultyBoxX, DifficultyBoxY, work[3]);
+    DrawValueBox(DifficultyBoxX, DifficultyBoxY, work.Difficulty);
     DrawGlyphButton(HarderX, ArrowY, GlyphArrowDown, 7, 0x70, true, false);
     DrawGlyphButton(EasierX, ArrowY, GlyphArrowUp, 7, 0x70, true, false);
     DrawLabel(297, MsgSettingsSound, 0x08);
     DrawHotLetter(268, 297, 'P', 0x04);
-    DrawCheckBox(SoundBoxX, SoundBoxY, work[4] != 0);
+    DrawCheckBox(SoundBoxX, SoundBoxY, work.Sound != 0);
     DrawLabel(329, MsgSettingsSixth, 0x09);
     DrawHotLetter(316, 329, 'B', 0x0C);
-    DrawCheckBox(SoundBoxX, SixthBoxY, work[5] != 0);
+    DrawCheckBox(SoundBoxX, SixthBoxY, work.SixthOption != 0);
     DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xF0, true, true);
     DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xF0, true, true);
 }
@@ -116,11 +112,10 @@ void SettingsScreen() {
     DrawPlayScreen();
     UseArrowPointer();
     // The screen edits a copy; only OK puts it in force.
-    uint8_t work[6];
-    std::memcpy(work, Settings, sizeof work);
+    SettingsRecord work = Settings;
     DrawScreen(work);
-    ScreenTransition(1);
-    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, 1);
+    ScreenTransition(ShowScreen);
+    if (!ReadLevelSetHeader()) MessageBox(DlgNotALevelSet, Notice);
     // Read once: the count is not drawn again when the set's name is changed here.
     DrawNumber(404, 145, GameState.LevelCount, 3);
 
@@ -130,9 +125,9 @@ void SettingsScreen() {
         GetMouseState(x, y, buttons);
         uint16_t key = ReadKey(false);
         if (key == 'T' || key == 't') {
-            ToggleBox(work[1], PaceBoxX, PaceBoxY);
+            ToggleBox(work.FixedPacing, PaceBoxX, PaceBoxY);
             // Pacing just switched on: straight into its slider.
-            if (work[1] != 0) {
+            if (work.FixedPacing != 0) {
                 x = SliderX;
                 y = PaceY;
                 buttons = 1;
@@ -143,15 +138,16 @@ void SettingsScreen() {
         if (buttons == 0) continue;
 
         if (Inside(x, y, 343, 449, 112, 130)) EditLevelSetName(348, 113);
-        if (Inside(x, y, 299, 453, 184, 202)) work[0] = EditSlider(SliderX, SpeedY, 0, 6, work[0]);
-        if (work[1] != 0 && Inside(x, y, 299, 453, 216, 234)) work[2] = EditSlider(SliderX, PaceY, 0, 50, work[2]);
-        if (Inside(x, y, 251, 269, 217, 233)) ToggleBox(work[1], PaceBoxX, PaceBoxY);
-        if (Inside(x, y, 411, 429, 252, 278)) StepDifficulty(work[3], HarderX, GlyphArrowDown, true);
-        if (Inside(x, y, 435, 453, 252, 278)) StepDifficulty(work[3], EasierX, GlyphArrowUp, false);
-        if (Inside(x, y, 419, 437, 297, 313)) ToggleBox(work[4], SoundBoxX, SoundBoxY);
+        if (Inside(x, y, 299, 453, 184, 202)) work.Speed = EditSlider(SliderX, SpeedY, 0, 6, work.Speed);
+        if (work.FixedPacing != 0 && Inside(x, y, 299, 453, 216, 234))
+            work.Pace = EditSlider(SliderX, PaceY, 0, 50, work.Pace);
+        if (Inside(x, y, 251, 269, 217, 233)) ToggleBox(work.FixedPacing, PaceBoxX, PaceBoxY);
+        if (Inside(x, y, 411, 429, 252, 278)) StepDifficulty(work.Difficulty, HarderX, GlyphArrowDown, true);
+        if (Inside(x, y, 435, 453, 252, 278)) StepDifficulty(work.Difficulty, EasierX, GlyphArrowUp, false);
+        if (Inside(x, y, 419, 437, 297, 313)) ToggleBox(work.Sound, SoundBoxX, SoundBoxY);
         if (Inside(x, y, 419, 437, 329, 345)) {
             // The sixth option is shown and redrawn, but nothing switches it.
-            DrawCheckBox(SoundBoxX, SixthBoxY, work[5] != 0);
+            DrawCheckBox(SoundBoxX, SixthBoxY, work.SixthOption != 0);
             Delay(200);
         }
         if (Inside(x, y, 259, 284, 372, 388)) {
@@ -160,13 +156,14 @@ void SettingsScreen() {
         }
         if (Inside(x, y, 355, 381, 372, 388)) {
             DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
-            std::memcpy(Settings, work, sizeof Settings);
+            Settings = work;
             done = true;
             // On a network drive without supervisor rights the settings last for this run.
-            if (!(OnNetworkDrive && !IsSupervisorOf(GetMessage(MsgSettingsFile))) && MessageBox(DlgSaveSettingsQuestion, 0) && !WriteSettings())
-                MessageBox(DlgSettingsNotSaved, 1);
+            if (!(OnNetworkDrive && !IsSupervisorOf(GetMessage(MsgSettingsFile))) &&
+                MessageBox(DlgSaveSettingsQuestion, AskYesNo) && !WriteSettings())
+                MessageBox(DlgSettingsNotSaved, Notice);
         }
     }
-    ScreenTransition(0);
+    ScreenTransition(HideScreen);
     UseFigurePointer();
 }

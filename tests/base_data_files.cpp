@@ -42,7 +42,7 @@ TEST(PlantedNames, AHundredGuessesCostTheSavesNothing) {
     const LevelRecord level = NumberedLevel(5);
     int status = RunAsOrdinaryUser([&] {
         AnswerEveryBoxYes();
-        Settings[0] = 3;
+        Settings.Speed = 3;
         bool settings = WriteSettings();
         SavedGameSlot slots[SlotCount];
         std::memset(slots, 0, sizeof slots);

@@ -11,11 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos.h"
-#include "platform/headless/headless.h"
-#include "base/texts.h"
-#include "shell/program.h"
 #include "base/settings.h"
+#include "base/texts.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/dos.h"
+#include "shell/program.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -24,7 +24,7 @@ using Bytes = std::array<uint8_t, 6>;
 
 Bytes Current() {
     Bytes b;
-    for (int i = 0; i < 6; ++i) b[i] = Settings[i];
+    for (int i = 0; i < 6; ++i) b[i] = SettingsBytes()[i];
     return b;
 }
 
@@ -34,7 +34,7 @@ protected:
         DescrambleTexts();
         ProgramDir = MakeScratchDir();
         HeadlessSetProgramPath(ProgramDir + "bludiste");
-        for (uint8_t& b : Settings) b = 0;   // as at start-up
+        Settings = {};   // as at start-up
     }
     std::string Path() const { return ProgramDir + "NASTAV.CFG"; }
 };
@@ -53,7 +53,7 @@ TEST_F(SettingsFile, ReadFixesTheRangesOfWhatTheFileHolds) {
     for (const Case& c : cases) {
         std::filesystem::remove(Path());
         if (c.present) WriteFileBytes(Path(), c.bytes);
-        for (uint8_t& b : Settings) b = 0;
+        Settings = {};
         ReadSettings();
         EXPECT_EQ(Current(), c.expected) << c.bytes.size() << " bytes";
     }
@@ -62,10 +62,10 @@ TEST_F(SettingsFile, ReadFixesTheRangesOfWhatTheFileHolds) {
 TEST_F(SettingsFile, WriteReplacesTheFileWithTheSixBytes) {
     WriteFileBytes(Path(), std::string("\x01\x00\x32\x02\x01\x00\x55\x55", 8));
     const Bytes written = {4, 1, 17, 3, 0, 1};
-    for (int i = 0; i < 6; ++i) Settings[i] = written[i];
+    for (int i = 0; i < 6; ++i) SettingsBytes()[i] = written[i];
     ASSERT_TRUE(WriteSettings());
     EXPECT_EQ(ReadFileBytes(Path()), std::string("\x04\x01\x11\x03\x00\x01", 6));
-    for (uint8_t& b : Settings) b = 0;
+    Settings = {};
     ReadSettings();
     EXPECT_EQ(Current(), written);
     // Nothing is left beside it.
@@ -79,7 +79,7 @@ namespace fs = std::filesystem;
 const std::string OldBytes("\x02\x00\x32\x01\x01\x00", 6), NewBytes("\x05\x01\x14\x03\x00\x01", 6);
 
 void SetNew() {
-    for (int i = 0; i < 6; ++i) Settings[i] = uint8_t(NewBytes[size_t(i)]);
+    for (int i = 0; i < 6; ++i) SettingsBytes()[i] = uint8_t(NewBytes[size_t(i)]);
 }
 
 // The regular files of dir (links not counted).

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
-#include "platform/observe.h"
 #include "base/texts.h"
+#include "platform/pc/codepage.h"
+#include "platform/pc/observe.h"
 #include "shell/exit_screen.h"
 
 namespace {

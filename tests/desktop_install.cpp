@@ -92,7 +92,8 @@ TEST(Install, TheDesktopEntryIsValid) {
     std::string text = ReadFileBytes(entry);
     // The game by its installed path: a prefix such as ~/.local is on no PATH.
     const std::string exec = "\nExec=" + InstalledPrefix() + "games/bludiste\n";
-    for (const std::string& line : {exec, "\nIcon=" + AppId + "\n", std::string("\nCategories=Game;ArcadeGame;\n")})
+    for (const std::string& line :
+         {exec, "\nIcon=" + AppId + "\n", std::string("\nCategories=Game;ArcadeGame;\n")})
         EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
@@ -125,8 +126,8 @@ TEST(Install, TheInstalledGamePreparesThePlayersDirectoryAndKeepsHisScores) {
     const std::string home = MakeScratchDir(), work = MakeScratchDir();
     const std::string player = home + ".local/share/bludiste";
     auto play = [&](const std::string& out) {
-        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home + "' '" + BLUDISTE_SOURCE_DIR +
-                     "/tests/xvfb_play.sh' '" + game + "' '" + work + out + "'");
+        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home + "' '" +
+                     BLUDISTE_SOURCE_DIR + "/tests/xvfb_play.sh' '" + game + "' '" + work + out + "'");
     };
     int first = play("first");
     if (first == Skipped) GTEST_SKIP() << "no virtual X server";

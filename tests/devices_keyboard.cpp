@@ -7,8 +7,8 @@
 
 #include "devices/keyboard.h"
 #include "display/mouse.h"
-#include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/bios_keyboard.h"
 #include "shell/program.h"
 
 namespace {

@@ -33,7 +33,7 @@ TEST(Tone, TakesItsTimeAndSoundsOnlyWithSoundOn) {
     CalibrateDelay();
     struct Case { uint8_t sound; uint16_t ms; bool heard; } cases[] = {{0, 50, false}, {1, 50, true}, {0, 3, false}, {1, 2, true}};
     for (const Case& c : cases) {
-        Settings[4] = c.sound;
+        Settings.Sound = c.sound;
         Delay(20);   // the last tone's tail rendered before this one starts
         size_t before = SpeakerBytes();
         uint64_t start = HeadlessNowUs();
@@ -44,7 +44,7 @@ TEST(Tone, TakesItsTimeAndSoundsOnlyWithSoundOn) {
         Delay(20);
         EXPECT_EQ(SoundedSince(before), c.heard) << int(c.sound) << " " << c.ms;
     }
-    Settings[4] = 1;
+    Settings.Sound = 1;
 }
 
 TEST(Delay, WaitsItsMilliseconds) {

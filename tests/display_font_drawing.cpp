@@ -9,8 +9,8 @@
 
 #include "display/font.h"
 #include "display/planar.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 
 namespace {
 
@@ -72,37 +72,45 @@ TEST(TextDrawing, GlyphPlacementInBothStyles) {
         std::function<void()> draw;
         std::vector<Placed> glyphs;
     } cases[] = {
-        {"empty string", [] { DrawText(10, 20, "", 0x4E, 0, false); }, {}},
-        {"empty string, shadowed and centred", [] { DrawText(10, 20, "", 0x4E, 1, true); }, {}},
+        {"empty string", [] { DrawString(10, 20, "", 0x4E, 0, false); }, {}},
+        {"empty string, shadowed and centred", [] { DrawString(10, 20, "", 0x4E, 1, true); }, {}},
         {"message 0", [] { DrawMessage(10, 20, 0, 0x4E, 1, true); }, {}},
         {"plain AB at (10, 20): one row down, 8 pixels a character, shadow nibble unused",
-         [] { DrawText(10, 20, "AB", 0x4E, 0, false); },
+         [] { DrawString(10, 20, "AB", 0x4E, 0, false); },
          {{10, 21, 'A', 14, 1}, {18, 21, 'B', 14, 1}}},
         {"shadowed scale 1: shadow at (x, y), text one pixel right and down, advance 9",
-         [] { DrawText(10, 20, "AB", 0x4E, 1, false); },
+         [] { DrawString(10, 20, "AB", 0x4E, 1, false); },
          {{10, 20, 'A', 4, 1}, {11, 21, 'A', 14, 1}, {19, 20, 'B', 4, 1}, {20, 21, 'B', 14, 1}}},
         {"shadowed scale 2: each glyph row twice, the text copy in rows y+1 to y+28",
-         [] { DrawText(100, 200, "g", 0x2F, 2, false); },
+         [] { DrawString(100, 200, "g", 0x2F, 2, false); },
          {{100, 200, 'g', 2, 2}, {101, 201, 'g', 15, 2}}},
         {"scale 3 with equal nibbles gives one bold colour",
-         [] { DrawText(0, 0, "W", 0x77, 3, false); },
+         [] { DrawString(0, 0, "W", 0x77, 3, false); },
          {{0, 0, 'W', 7, 3}, {1, 1, 'W', 7, 3}}},
-        {"one centred character starts at 315",
-         [=] { DrawText(7, 50, block1, 0x0C, 0, true); }, Blocks(315, 51, 1, 12, 8)},
+        {"one centred character starts at 315", [=] { DrawString(7, 50, block1, 0x0C, 0, true); },
+         Blocks(315, 51, 1, 12, 8)},
         {"71 centred characters start at 0, also in the plain style",
-         [] { DrawText(300, 50, Repeat(char(0xDB), 71), 0x0C, 0, true); }, Blocks(0, 51, 71, 12, 8)},
+         [] { DrawString(300, 50, Repeat(char(0xDB), 71), 0x0C, 0, true); }, Blocks(0, 51, 71, 12, 8)},
         {"a centred text too long for the screen starts at the left edge",
-         [] { DrawText(300, 50, Repeat(char(0xDB), 72), 0x0C, 0, true); }, Blocks(0, 51, 72, 12, 8)},
+         [] { DrawString(300, 50, Repeat(char(0xDB), 72), 0x0C, 0, true); }, Blocks(0, 51, 72, 12, 8)},
         {"codes below 0x20 are glyphs: the tick",
-         [] { DrawText(40, 60, std::string(1, char(GlyphTick)), 0x0A, 0, false); },
+         [] { DrawString(40, 60, std::string(1, char(GlyphTick)), 0x0A, 0, false); },
          {{40, 61, GlyphTick, 10, 1}}},
         {"DrawGlyph with repeat 0 draws single rows",
-         [] { SetWriteMode(2); DrawGlyph(33, 44, 0x85, 9, 0); }, {{33, 44, 0x85, 9, 1}}},
+         [] {
+             SetWriteMode(2);
+             DrawGlyph(33, 44, 0x85, 9, 0);
+         },
+         {{33, 44, 0x85, 9, 1}}},
         {"text selects write mode 2 itself, even after a latch copy left mode 1",
-         [] { SetWriteMode(1); DrawText(24, 30, "Ko", 0x3B, 1, false); },
+         [] {
+             SetWriteMode(1);
+             DrawString(24, 30, "Ko", 0x3B, 1, false);
+         },
          {{24, 30, 'K', 3, 1}, {25, 31, 'K', 11, 1}, {33, 30, 'o', 3, 1}, {34, 31, 'o', 11, 1}}},
         {"a glyph across a byte boundary at the right end of the screen",
-         [] { DrawText(629, 465, "\x8E", 0x05, 0, false); }, {{629, 466, 0x8E, 5, 1}}},
+         [] { DrawString(629, 465, "\x8E", 0x05, 0, false); },
+         {{629, 466, 0x8E, 5, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,7 +68,7 @@ TEST(Palette, FadesOnePassPerFrame) {
             return UINT64_MAX;
         });
         uint64_t start = HeadlessNowUs();
-        FadePalette(c.direction);
+        FadePalette(FadeDirection(c.direction));
         HeadlessSetTimeHook(nullptr);
         watch();
         EXPECT_EQ(seen, c.values) << c.what;
@@ -80,19 +80,19 @@ TEST(Palette, FadesOnePassPerFrame) {
 TEST(Palette, FadeInReachesTheTargetFromWhateverIsShown) {
     PaletteGuard guard;
     StartScreen();
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     EXPECT_EQ(std::memcmp(DacRegisters() + 3, TargetPalette, 48), 0);
     // Already there: one pass, one frame.
     ToMidFrame();
     uint64_t start = HeadlessNowUs();
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     EXPECT_EQ(HeadlessNowUs() / FrameUs - start / FrameUs, 1u);
     // A colour changed at once is where the next fade-in starts from: blue 40 up to its
     // 48 in four passes and a last one.
     SetDacColour(2, 16, 16, 40);
     ToMidFrame();
     start = HeadlessNowUs();
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     EXPECT_EQ(HeadlessNowUs() / FrameUs - start / FrameUs, 5u);
     EXPECT_EQ(std::memcmp(DacRegisters() + 3, TargetPalette, 48), 0);
     // The border register is never touched.
@@ -119,7 +119,7 @@ TEST(Palette, EntrySaveSlotKeepsTheLatestPreviousValue) {
     }
     // Nothing shows until the next fade-in.
     EXPECT_EQ(Register(6, 0), 0);
-    FadePalette(1);
+    FadePalette(FadeToTarget);
     EXPECT_EQ(Register(6, 0), 29);
     EXPECT_EQ(Register(6, 2), 51);
 }
@@ -145,10 +145,10 @@ TEST(Palette, ScreenTransitions) {
         PaintRect(0, 0, 639, 479, PatternColour);
         PaintRect(0, 480, 79, 500, [](int, int) { return uint8_t(6); });
         if (c.show == 0) {
-            FadePalette(1);
+            FadePalette(FadeToTarget);
             SetPointerVisible(true);
         }
-        ScreenTransition(c.show);
+        ScreenTransition(ScreenChange(c.show));
         std::string what = std::string(c.mouse ? "mouse, " : "no mouse, ") + (c.show ? "show" : "hide");
         EXPECT_EQ(HeadlessPointerShown(), c.pointerAfter) << what;
         EXPECT_EQ(PointerVisible, c.pointerAfter) << what;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "display/pictures.h"
 #include "display/planar.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
-#include "base/texts.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 #include "shell/program.h"
 #include "tests/test_support.h"
 

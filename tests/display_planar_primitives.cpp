@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "display/planar.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

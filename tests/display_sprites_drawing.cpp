@@ -97,15 +97,37 @@ TEST(Sprites, TileSpriteCoversItsWholeSquare) {
 // masked byte relies on.
 TEST(Sprites, LeaveWriteModeTwoWithAllPlanes) {
     TestSpriteSheet sheet;
-    struct Case { const char* what; std::function<void()> op; } cases[] = {
+    struct Case {
+        const char* what;
+        std::function<void()> op;
+    } cases[] = {
         {"DrawSprite", [] { DrawSprite(30, 30, 1, SpriteSave, false, true); }},
-        {"moving DrawSprite", [] { CaptureUnder(30, 30, SpriteSave); DrawSprite(40, 30, 1, SpriteSave, true, false); }},
+        {"moving DrawSprite",
+         [] {
+             CaptureUnder(30, 30, SpriteSave);
+             DrawSprite(40, 30, 1, SpriteSave, true, false);
+         }},
         {"CaptureUnder", [] { CaptureUnder(30, 30, SpriteSave); }},
-        {"RestoreUnder", [] { CaptureUnder(30, 30, SpriteSave); RestoreUnder(SpriteSave); }},
+        {"RestoreUnder",
+         [] {
+             CaptureUnder(30, 30, SpriteSave);
+             RestoreUnder(SpriteSave);
+         }},
         {"SaveRect", [] { SaveRect(0, 0, 100, 10, 0, false); }},
-        {"RestoreRect", [] { SaveRect(0, 0, 100, 10, 0, false); RestoreRect(); }},
-        {"DrawFigures", [] { DrawFigures(100, 100, 0, 10, 10, 1, 40, 10, 2, 70, 10, 3, 100, 10, 4, false, false); }},
-        {"EraseFigures", [] { DrawFigures(100, 100, 0, 10, 10, 1, 40, 10, 2, 70, 10, 3, 100, 10, 4, false, false); EraseFigures(); }},
+        {"RestoreRect",
+         [] {
+             SaveRect(0, 0, 100, 10, 0, false);
+             RestoreRect();
+         }},
+        {"DrawFigures",
+         [] {
+             DrawFigures({{100, 100, 0}, {10, 10, 1}, {40, 10, 2}, {70, 10, 3}, {100, 10, 4}}, false, false);
+         }},
+        {"EraseFigures",
+         [] {
+             DrawFigures({{100, 100, 0}, {10, 10, 1}, {40, 10, 2}, {70, 10, 3}, {100, 10, 4}}, false, false);
+             EraseFigures();
+         }},
     };
     for (const Case& c : cases) {
         StartScreen();

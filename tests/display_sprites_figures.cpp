@@ -12,8 +12,10 @@ struct Figure { uint16_t x, y, n; };
 using Frame = Figure[5];   // slots 0 to 3 the pursuers, 4 the player
 
 void Draw(const Frame& f, bool moving, bool vsync = false) {
-    DrawFigures(f[4].x, f[4].y, f[4].n, f[0].x, f[0].y, f[0].n, f[1].x, f[1].y, f[1].n,
-                f[2].x, f[2].y, f[2].n, f[3].x, f[3].y, f[3].n, moving, vsync);
+    // Figure 0, the player, is slot 4; figure k + 1 slot k.
+    FigureImage figures[FigureCount];
+    for (int j = 0; j < 5; ++j) figures[(j + 1) % FigureCount] = {f[j].x, f[j].y, f[j].n};
+    DrawFigures(figures, moving, vsync);
 }
 
 // The background with every visible figure over it, the higher slot on top.

@@ -70,10 +70,10 @@ TEST(MazeEditorFigures, TheSecondPlayerMovesTheFirstAndAFigureDroppedOffTheBoard
 }
 
 TEST(MazeEditorFigures, ClearTakesTheFiguresAndLeavesTheCells) {
-    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(4), OnCell(4, 4)) + Drag(PaletteBox(3), OnCell(5, 4)) +
-                         ModeButton + "shot palette\n" + Drag(PaletteBox(0), OnCell(4, 4)) +
-                         Drag(PaletteBox(6), OnCell(9, 9)) + "key s\nwait 400\nshot cleared\n" + RedrawnBoard +
-                         ModeButton + "shot cells\n";
+    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(4), OnCell(4, 4)) +
+                         Drag(PaletteBox(3), OnCell(5, 4)) + ModeButton + "shot palette\n" +
+                         Drag(PaletteBox(0), OnCell(4, 4)) + Drag(PaletteBox(6), OnCell(9, 9)) +
+                         "key s\nidle\nshot cleared\n" + RedrawnBoard + ModeButton + "shot cells\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     ExpectFigures(run, "cleared", {});
@@ -83,7 +83,7 @@ TEST(MazeEditorFigures, ClearTakesTheFiguresAndLeavesTheCells) {
 
 TEST(MazeEditorFigures, FillPlacesTheMissingFiguresOnly) {
     // The player stands; Fill gives the four pursuers random starts on open cells.
-    std::string script = ToFigures + Drag(PaletteBox(2), OnCell(0, 0)) + "key V\nwait 400\nshot filled\n";
+    std::string script = ToFigures + Drag(PaletteBox(2), OnCell(0, 0)) + "key V\nidle\nshot filled\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     Shot filled = ReadShotIndices(run, "filled");
@@ -96,7 +96,7 @@ TEST(MazeEditorFigures, FillPlacesTheMissingFiguresOnly) {
 TEST(MazeEditorFigures, FiguresStayThroughTheGridSwitch) {
     // Turning the grid off draws the board and then the figures again.
     std::string script = ToFigures + Drag(PaletteBox(1), OnCell(7, 7)) + Drag(PaletteBox(7), OnCell(8, 7)) +
-                         "key m\nwait 400\nshot off\nkey m\nwait 400\nshot on\n";
+                         "key m\nidle\nshot off\nkey m\nidle\nshot on\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     ExpectFigures(run, "off", {{7, 7, 1}, {8, 7, 7}});

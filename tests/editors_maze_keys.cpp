@@ -27,8 +27,9 @@ const std::string Net = "--net-user novak --net-id 001A2B3C --remote";
 
 TEST(MazeEditorKeys, TheToolbarsButtonsMeetWhereTheyAreDrawn) {
     // Fill, then a click at the right edge of Clear and one at the left edge of Grid.
-    std::string script = ToEditor + PaintTile(1, TileColours[1]) + "key v\nwait 400\nclick 519 20\nwait 400\n"
-                         "shot cleared\nclick 520 20\nwait 400\nshot off\n";
+    std::string script = ToEditor + PaintTile(1, TileColours[1]) +
+                         "key v\nwait 400\nclick 519 20\nwait 400\n"
+                         "shot cleared\nclick 520 20\nidle\nshot off\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(BoardCodes(ReadShotIndices(run, "cleared")), std::vector<int>(468, 0));
@@ -55,15 +56,16 @@ TEST(MazeEditorKeys, TwoQuickClicksOnTheGridButtonSwitchItOnce) {
 
 TEST(MazeEditorKeys, ExitByKeyOrButton) {
     for (const char* leave : {"key k\n", "key K\n", "key Escape\n", "click 600 20\n"}) {
-        RunResult run = RunEditor(ToEditor + leave + "wait 2500\nshot menu\n");
+        RunResult run = RunEditor(ToEditor + leave + "idle\nshot menu\n");
         ASSERT_EQ(run.status, 3) << run.log;
         EXPECT_TRUE(MenuShowsEditorEntry(ReadShotIndices(run, "menu"))) << leave;
     }
 }
 
 TEST(MazeEditorKeys, WithoutAMouseTheNoticeComesAndTheKeysStillWork) {
-    RunResult run = RunEditor(ToEditor + "shot notice\nkey Enter\nwait 400\nkey m\nwait 400\nshot keys\n"
-                              "key k\nwait 2500\nshot menu\n", "--no-mouse");
+    RunResult run = RunEditor(ToEditor + "shot notice\nkey Enter\nwait 400\nkey m\nidle\nshot keys\n"
+                                         "key k\nidle\nshot menu\n",
+                              "--no-mouse");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_TRUE(NoticeShown(ReadShotIndices(run, "notice"), DlgNoMouseInEditor));
     Shot keys = ReadShotIndices(run, "keys");
@@ -73,7 +75,7 @@ TEST(MazeEditorKeys, WithoutAMouseTheNoticeComesAndTheKeysStillWork) {
 }
 
 TEST(MazeEditorKeys, OnANetworkDriveOnlyASupervisorEdits) {
-    RunResult user = RunEditor(ToEditor + "shot notice\nkey Enter\nwait 2500\nshot menu\n", Net);
+    RunResult user = RunEditor(ToEditor + "shot notice\nkey Enter\nidle\nshot menu\n", Net);
     ASSERT_EQ(user.status, 3) << user.log;
     EXPECT_TRUE(NoticeShown(ReadShotIndices(user, "notice"), DlgSupervisorOnly));
     EXPECT_TRUE(MenuShowsEditorEntry(ReadShotIndices(user, "menu")));

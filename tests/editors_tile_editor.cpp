@@ -36,11 +36,12 @@ TEST(TileEditorRuns, BothButtonsPaintAndTheRightOneWins) {
     // Left 15 and right 0 on entry; right becomes 12, then left 10. The pixels of row 1:
     // left, right, both (the left let go first: the right alone paints last), then left in
     // the new colour.
-    std::string script = ToEditor + OpenTileEditor(0) + "click " + Swatch(12) + " right\nwait 300\n" + "click " +
-                         TilePixel(1, 1) + "\nwait 300\nclick " + TilePixel(2, 1) + " right\nwait 300\n" + "mouse " +
-                         TilePixel(3, 1) + "\ndown left\ndown right\nwait 300\nup left\nup right\nwait 100\n" +
-                         "click " + Swatch(10) + "\nwait 300\nclick " + TilePixel(4, 1) + "\nwait 300\nshot open\n" +
-                         "click " + OkButton + "\nwait 400\nshot board\n";
+    std::string script = ToEditor + OpenTileEditor(0) + "click " + Swatch(12) + " right\nwait 300\n" +
+                         "click " + TilePixel(1, 1) + "\nwait 300\nclick " + TilePixel(2, 1) +
+                         " right\nwait 300\n" + "mouse " + TilePixel(3, 1) +
+                         "\ndown left\ndown right\nwait 300\nup left\nup right\nwait 100\n" + "click " +
+                         Swatch(10) + "\nwait 300\nclick " + TilePixel(4, 1) + "\nidle\nshot open\n" +
+                         "click " + OkButton + "\nidle\nshot board\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     std::vector<uint8_t> expected = Plain(0);
@@ -67,8 +68,8 @@ TEST(TileEditorRuns, EveryToolButtonActsOnThePicture) {
         {423, 244, ToolMirrorUpDown}, {423, 276, ToolReplace}, {423, 308, ToolShiftDown},
     };
     for (const Case& c : cases) {
-        std::string script = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) + "\nwait 300\nclick " +
-                             At(c.x, c.y) + "\nwait 300\nshot tool\n";
+        std::string script = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) +
+                             "\nwait 300\nclick " + At(c.x, c.y) + "\nidle\nshot tool\n";
         RunResult run = RunEditor(script);
         ASSERT_EQ(run.status, 3) << run.log;
         TilePixels expected{};
@@ -110,9 +111,9 @@ TEST(TileEditorRuns, ClicksWithinThePausesAreNotSeen) {
 TEST(TileEditorRuns, PastesFromThePaletteAndTheClipboard) {
     // Tile 3 goes to the clipboard; tile 2 gets tile 4's picture, then its own (no
     // change), then the clipboard's.
-    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(3), At(244, 20)) + OpenTileEditor(2) + "click " +
-                         PaletteBox(4) + "\nwait 300\nshot fourth\nclick " + PaletteBox(2) + "\nwait 300\nshot own\n" +
-                         "click " + PaletteBox(7) + "\nwait 300\nshot clipboard\n";
+    std::string script = ToEditor + PaintTiles() + Drag(PaletteBox(3), At(244, 20)) + OpenTileEditor(2) +
+                         "click " + PaletteBox(4) + "\nidle\nshot fourth\nclick " + PaletteBox(2) +
+                         "\nidle\nshot own\n" + "click " + PaletteBox(7) + "\nidle\nshot clipboard\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(Magnified(ReadShotIndices(run, "fourth")), Plain(TileColours[4]));
@@ -121,9 +122,9 @@ TEST(TileEditorRuns, PastesFromThePaletteAndTheClipboard) {
 }
 
 TEST(TileEditorRuns, FillThenCancelPutsEverythingBack) {
-    std::string script = ToEditor + PaintTiles() + "key v\nwait 400\nshot before\n" + OpenTileEditor(1) + "click " +
-                         Swatch(5) + " right\nwait 300\nclick " + RightTool(8) + "\nwait 300\nshot filled\n" + "click " +
-                         CancelButton + "\nwait 400\nshot after\n";
+    std::string script = ToEditor + PaintTiles() + "key v\nidle\nshot before\n" + OpenTileEditor(1) +
+                         "click " + Swatch(5) + " right\nwait 300\nclick " + RightTool(8) +
+                         "\nidle\nshot filled\n" + "click " + CancelButton + "\nidle\nshot after\n";
     RunResult run = RunEditor(script);
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(PaletteTile(ReadShotIndices(run, "filled"), 1), Plain(5));
@@ -134,9 +135,9 @@ TEST(TileEditorRuns, EnterKeepsAndEscapeCancels) {
     // Opened with Space over the palette box (the right button's key); filled with colour 6.
     struct Case { const char* key; uint8_t shown; } cases[] = {{"Enter", 6}, {"Escape", 0}};
     for (const Case& c : cases) {
-        std::string script = ToEditor + "mouse " + PaletteBox(1) + "\nwait 100\nkey Space\nwait 800\nclick " + Swatch(6) +
-                             " right\nwait 300\nclick " + RightTool(8) + "\nwait 300\nkey " + c.key +
-                             "\nwait 400\nshot after\n";
+        std::string script = ToEditor + "mouse " + PaletteBox(1) + "\nwait 100\nkey Space\nwait 800\nclick " +
+                             Swatch(6) + " right\nwait 300\nclick " + RightTool(8) + "\nwait 300\nkey " +
+                             c.key + "\nidle\nshot after\n";
         RunResult run = RunEditor(script);
         ASSERT_EQ(run.status, 3) << run.log;
         Shot after = ReadShotIndices(run, "after");

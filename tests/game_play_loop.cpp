@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "display/pictures.h"
-#include "game/game_state.h"
-#include "game/play.h"
-#include "shell/program.h"
+#include "base/game_state.h"
 #include "base/settings.h"
 #include "base/strings.h"
-#include "platform/vga.h"
-#include "platform/observe.h"
-#include "widgets/message_box.h"
+#include "display/pictures.h"
+#include "game/play.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
+#include "shell/program.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
+#include "widgets/message_box.h"
 
 namespace {
 
@@ -31,11 +31,10 @@ void PrepareGame(const std::string& setBytes) {
     LevelSetName = GetMessage(74);
     ASSERT_TRUE(LoadPictureLibrary());
     StartScreen();
-    const uint8_t defaults[6] = {1, 0, 50, 2, 1, 0};
-    std::memcpy(Settings, defaults, sizeof Settings);
+    Settings = {1, 0, 50, 2, 1, 0};
     std::memset(&GameState, 0, sizeof GameState);
     GameState.CurrentLevel = 1;
-    GameInProgress = ResumeGame = GameOver = PlayerDying = false;
+    ResetRunState();
     // The menu has read the set (and its number of levels) before any game starts.
     ASSERT_TRUE(ReadLevelSetHeader());
 }

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "base/strings.h"
 #include "tests/game_support.h"
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "base/game_state.h"
+#include "base/random.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "game/play.h"
 #include "game/pursuers.h"
 #include "records/level_set.h"
-#include "base/random.h"
 
 namespace {
 
@@ -97,28 +97,28 @@ TEST(Pursuers, NeverReverseButInADeadEnd) {
     for (int c = 1; c <= 10; ++c) CurrentLevelRecord.Grid[5 * 26 + c] = 0;
     GameStateRecord& g = GameState;
     for (int trial = 0; trial < 200; ++trial) {
-        g.PursuerTargetX[1] = CornerX(4);
-        g.PursuerTargetY[1] = CornerY(5);
-        g.PursuerDir[1] = DirRight;
+        g.Figures[1].TargetX = CornerX(4);
+        g.Figures[1].TargetY = CornerY(5);
+        g.Figures[1].Dir = DirRight;
         ChoosePursuerDir(1);
-        EXPECT_EQ(g.PursuerDir[1], DirRight);
-        EXPECT_EQ(g.PursuerTargetX[1], CornerX(5));
-        EXPECT_EQ(g.PursuerAtTarget[1], 0);
+        EXPECT_EQ(g.Figures[1].Dir, DirRight);
+        EXPECT_EQ(g.Figures[1].TargetX, CornerX(5));
+        EXPECT_EQ(g.Figures[1].AtTarget, 0);
     }
-    g.PursuerTargetX[1] = CornerX(10);
-    g.PursuerDir[1] = DirRight;
+    g.Figures[1].TargetX = CornerX(10);
+    g.Figures[1].Dir = DirRight;
     ChoosePursuerDir(1);
-    EXPECT_EQ(g.PursuerDir[1], DirLeft);
-    EXPECT_EQ(g.PursuerTargetX[1], CornerX(9));
+    EXPECT_EQ(g.Figures[1].Dir, DirLeft);
+    EXPECT_EQ(g.Figures[1].TargetX, CornerX(9));
 
     // Enclosed on all sides: it stays.
     std::memset(CurrentLevelRecord.Grid, 4, sizeof CurrentLevelRecord.Grid);
     CurrentLevelRecord.Grid[5 * 26 + 5] = 0;
-    g.PursuerTargetX[1] = CornerX(5);
-    g.PursuerDir[1] = DirUp;
+    g.Figures[1].TargetX = CornerX(5);
+    g.Figures[1].Dir = DirUp;
     ChoosePursuerDir(1);
-    EXPECT_EQ(g.PursuerTargetX[1], CornerX(5));
-    EXPECT_EQ(g.PursuerTargetY[1], CornerY(5));
+    EXPECT_EQ(g.Figures[1].TargetX, CornerX(5));
+    EXPECT_EQ(g.Figures[1].TargetY, CornerY(5));
 }
 
 TEST(Pursuers, FirstChoiceInAnOpenJunctionFollowsTheSplit) {
@@ -137,11 +137,11 @@ TEST(Pursuers, FirstChoiceInAnOpenJunctionFollowsTheSplit) {
     for (const Case& k : cases) {
         std::map<int16_t, int> taken;
         for (int n = 0; n < Draws; ++n) {
-            g.PursuerTargetX[2] = CornerX(10);
-            g.PursuerTargetY[2] = CornerY(8);
-            g.PursuerDir[2] = k.heading;
+            g.Figures[2].TargetX = CornerX(10);
+            g.Figures[2].TargetY = CornerY(8);
+            g.Figures[2].Dir = k.heading;
             ChoosePursuerDir(2);
-            ++taken[g.PursuerDir[2]];
+            ++taken[g.Figures[2].Dir];
         }
         EXPECT_NEAR(taken[k.half], Draws / 2, Draws / 25) << "heading " << k.heading;
         EXPECT_NEAR(taken[k.quarterA], Draws / 4, Draws / 25) << "heading " << k.heading;
@@ -195,15 +195,15 @@ TEST(Pursuers, RandomStartsFillOnlyInvalidEntries) {
 
 TEST(Pursuers, ClearOfFiguresComparesRowsAndColumns) {
     GameStateRecord& g = GameState;
-    g.PlayerX = CornerX(2);
-    g.PlayerY = CornerY(2);
+    g.Figures[PlayerFigure].X = CornerX(2);
+    g.Figures[PlayerFigure].Y = CornerY(2);
     for (int i = 1; i <= 4; ++i) {
-        g.PursuerX[i] = CornerX(20 + i);
-        g.PursuerY[i] = CornerY(10 + i);
+        g.Figures[i].X = CornerX(20 + i);
+        g.Figures[i].Y = CornerY(10 + i);
     }
-    EXPECT_FALSE(IsClearOfFigures(CornerX(15), CornerY(2)));  // the player's row, far away
-    EXPECT_FALSE(IsClearOfFigures(CornerX(22), CornerY(0)));  // a pursuer's column
-    EXPECT_TRUE(IsClearOfFigures(CornerX(15), CornerY(5)));
+    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(15), CornerY(2)));   // the player's row, far away
+    EXPECT_FALSE(SharesNoLineWithFigures(CornerX(22), CornerY(0)));   // a pursuer's column
+    EXPECT_TRUE(SharesNoLineWithFigures(CornerX(15), CornerY(5)));
 }
 
 TEST(PlayRules, ScoreLivesStepAndCatch) {

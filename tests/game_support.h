@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "display/font.h"
-#include "game/game_state.h"
-#include "records/level_set.h"
+#include "base/game_state.h"
 #include "base/texts.h"
+#include "display/font.h"
+#include "records/level_set.h"
 #include "tests/test_support.h"
 #include "tools/level_map.h"
 
@@ -146,7 +146,6 @@ inline int LifeIcons(const Shot& shot) {
 // ---- scripted runs ----
 
 // From the start to the main menu: both title screens skipped, the menu faded in.
-constexpr const char* ToMainMenu = "wait 1000\nkey Space\nwait 2000\nkey Space\nwait 2000\n";
 
 // The runner on dir with the script, ended by force after limitSeconds of real time
 // (status 124 then); extra is added to the command line. Reentrant: each run gets its own

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
-#include "game/game_state.h"
 #include "tests/game_support.h"
 #include "tests/widgets_support.h"
 #include "widgets/message_box.h"

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "base/data_files.h"
+#include "base/game_state.h"
 #include "base/program_values.h"
-#include "game/game_state.h"
-#include "platform/dos.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/dos.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"
 #include "tests/network_shared_support.h"

@@ -11,8 +11,8 @@
 
 namespace {
 struct NetworkScope {
-    explicit NetworkScope(const HeadlessNetwork& n) { HeadlessSetNetwork(n); }
-    ~NetworkScope() { HeadlessSetNetwork(HeadlessNetwork{}); }
+    explicit NetworkScope(const NetIdentity& n) { HeadlessSetNetwork(n); }
+    ~NetworkScope() { HeadlessSetNetwork(NetIdentity{}); }
 };
 } // namespace
 
@@ -32,7 +32,7 @@ TEST(NetworkIdentity, NameIdentifierAndRights) {
         {true, std::string("novak\0ova", 9), 0x00010203, false, false, "novak", "00010203", false, false},  // up to the zero
     };
     for (const Case& c : cases) {
-        HeadlessNetwork n;
+        NetIdentity n;
         n.present = c.present;
         n.userName = c.user;
         n.objectId = c.id;

@@ -84,13 +84,14 @@ TEST(UsageLogViewer, PagesALongLog) {
     // 99 records; the run's own start is the hundredth.
     std::string dir = MakeGameDirCopy();
     WriteFileBytes(dir + "PROVOZ.LOG", LogBytes(99));
-    RunResult run = RunLimited(dir, MakeScratchDir(),
-                               OpenViewer + "shot top\nkey End\nwait 300\nshot end\nkey PgUp\nwait 300\nshot up\n"
-                                            "key Down\nwait 300\nshot down\nkey Home\nwait 300\nkey Up\nwait 300\n"
-                                            "shot home\nkey PgDn\nwait 300\nkey Right\nwait 300\nshot pgdn\n"
-                                            "key End\nwait 300\nkey Down\nwait 300\nkey PgDn\nwait 300\nshot last\n"
-                                            "key Escape\nwait 2000\n",
-                               120, Supervisor);
+    RunResult run =
+        RunLimited(dir, MakeScratchDir(),
+                   OpenViewer + "shot top\nkey End\nidle\nshot end\nkey PgUp\nidle\nshot up\n"
+                                "key Down\nidle\nshot down\nkey Home\nwait 300\nkey Up\nwait 300\n"
+                                "shot home\nkey PgDn\nwait 300\nkey Right\nidle\nshot pgdn\n"
+                                "key End\nwait 300\nkey Down\nwait 300\nkey PgDn\nidle\nshot last\n"
+                                "key Escape\nwait 2000\n",
+                   120, Supervisor);
     ASSERT_EQ(run.status, 3) << run.log;
     ASSERT_EQ(ReadFileBytes(dir + "PROVOZ.LOG").size(), 101u * UsageLogRecordSize) << "its start and its end";
 
@@ -127,7 +128,7 @@ TEST(UsageLogViewer, AShortLogStaysAtTheTop) {
     WriteFileBytes(dir + "PROVOZ.LOG", LogBytes(5).substr(0, 4 * UsageLogRecordSize + 30));
     std::string keys;
     for (const char* key : {"End", "PgUp", "PgDn", "Down", "Home"})
-        keys += std::string("key ") + key + "\nwait 300\nshot " + key + "\n";
+        keys += std::string("key ") + key + "\nidle\nshot " + key + "\n";
     RunResult run = RunLimited(dir, MakeScratchDir(), OpenViewer + keys + "key Escape\nwait 2000\n", 120, Supervisor);
     ASSERT_EQ(run.status, 3) << run.log;
     for (const char* key : {"End", "PgUp", "PgDn", "Down", "Home"}) {
@@ -148,8 +149,9 @@ TEST(UsageLogViewer, TheLastPageOfALogPastFourGigabytes) {
         log.seekp(std::streamoff(before * UsageLogRecordSize));
         log << LogBytes(18);
     }
-    RunResult run = RunLimited(dir, MakeScratchDir(), OpenViewer + "key End\nwait 300\nshot end\nkey Escape\nwait 2000\n",
-                               120, Supervisor);
+    RunResult run =
+        RunLimited(dir, MakeScratchDir(), OpenViewer + "key End\nidle\nshot end\nkey Escape\nwait 2000\n",
+                   120, Supervisor);
     ASSERT_EQ(run.status, 3) << run.log;
     // The run's own start follows them.
     std::vector<int> expected = Records(1, 18);

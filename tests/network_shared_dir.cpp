@@ -12,9 +12,9 @@
 #include "base/program_values.h"
 #include "base/texts.h"
 #include "network/usage_log.h"
-#include "platform/dos.h"
-#include "tests/network_shared_support.h"
+#include "platform/pc/dos.h"
 #include "tests/level_dialog_support.h"
+#include "tests/network_shared_support.h"
 
 namespace fs = std::filesystem;
 

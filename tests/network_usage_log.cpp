@@ -46,13 +46,13 @@ TEST(UsageLog, AppendsOneRecordPerEventOnANetworkDriveOnly) {
     UserName = std::string(47, 'u');
 
     OnNetworkDrive = false;
-    LogEvent(1);
+    LogEvent(ProgramStart);
     EXPECT_FALSE(FileExists(ProgramDir + "PROVOZ.LOG"));
 
     OnNetworkDrive = true;
-    LogEvent(1);
+    LogEvent(ProgramStart);
     UserName = "novak";
-    LogEvent(2);
+    LogEvent(ProgramEnd);
     std::string log = ReadFileBytes(ProgramDir + "PROVOZ.LOG");
     ASSERT_EQ(log.size(), 2u * UsageLogRecordSize);
     struct Case { std::string user; uint8_t event; } cases[] = {{std::string(47, 'u'), 1}, {"novak", 2}};
@@ -77,11 +77,11 @@ TEST(UsageLog, AppendsStayOnTheRecordBoundaries) {
     const size_t R = UsageLogRecordSize;
 
     // A tail torn by a crash is written over by the next record.
-    LogEvent(1);
-    LogEvent(2);
+    LogEvent(ProgramStart);
+    LogEvent(ProgramEnd);
     std::string bytes = ReadFileBytes(log);
     WriteFileBytes(log, bytes + std::string(30, '\x77'));
-    LogEvent(1);
+    LogEvent(ProgramStart);
     bytes = ReadFileBytes(log);
     ASSERT_EQ(bytes.size(), 3 * R);
     EXPECT_EQ(RecordAt(bytes, 2).Event, 1);
@@ -91,13 +91,13 @@ TEST(UsageLog, AppendsStayOnTheRecordBoundaries) {
     // there is room the next record lands on its boundary.
     for (uint64_t room : {0, 1, 40, 68}) {
         int status = RunWithFileSizeLimit(3 * R + room, [] {
-            LogEvent(2);
+            LogEvent(ProgramEnd);
             return 0;
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(ReadFileBytes(log).size(), 3 * R) << room << " bytes of room";
     }
-    LogEvent(2);
+    LogEvent(ProgramEnd);
     bytes = ReadFileBytes(log);
     ASSERT_EQ(bytes.size(), 4 * R);
     EXPECT_EQ(RecordAt(bytes, 3).Event, 2);
@@ -121,7 +121,7 @@ TEST(UsageLog, AHugeLogGrowsAtItsEndAndStopsAtTheLimit) {
     for (const Case& c : cases) {
         WriteFileBytes(log, "");
         std::filesystem::resize_file(log, uint64_t(c.records * R));
-        LogEvent(1);
+        LogEvent(ProgramStart);
         EXPECT_EQ(int64_t(std::filesystem::file_size(log)), (c.records + c.grown) * R) << c.records;
         if (c.grown) {
             std::string tail = ReadFileTail(log, uint64_t(c.records * R), size_t(R));
@@ -138,8 +138,7 @@ TEST(UsageLog, AHugeLogGrowsAtItsEndAndStopsAtTheLimit) {
 
 TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir,
-                              "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey k\nwait 2000\nkey Space\nwait 1500\n",
+    RunResult run = RunScript(dir, std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
                               "--net-user novak --net-id 001A2B3C --remote --clock \"2026-12-22 16:30:00\"");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_TRUE(FileExists(dir + "BEZI.ZAM"));
@@ -152,7 +151,7 @@ TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
 
     // Off the network drive the same run leaves no log and no run marker.
     std::string local = MakeGameDirCopy();
-    run = RunScript(local, "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey k\nwait 2000\nkey Space\nwait 1500\n",
+    run = RunScript(local, std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n",
                     "--net-user novak --net-id 001A2B3C");
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_FALSE(FileExists(local + "PROVOZ.LOG"));
@@ -161,7 +160,7 @@ TEST(UsageLog, ARunFromANetworkDriveLogsItsStartAndEnd) {
 
 TEST(UsageLog, AWindowClosedInTheMenuStillLogsTheEnd) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey Down\nquit\n",
+    RunResult run = RunScript(dir, std::string(ToMainMenu) + "key Down\nquit\n",
                               "--net-user novak --net-id 001A2B3C --remote");
     EXPECT_EQ(run.status, 3) << run.log;
     std::string log = ReadFileBytes(dir + "PROVOZ.LOG");

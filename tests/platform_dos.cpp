@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/dos.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -437,7 +437,7 @@ TEST(DosServices, ProgramDirDriveAndPrinting) {
 
     struct Case { bool remote; uint16_t attributes; } cases[] = {{false, 0}, {true, 0x1000}};
     for (const Case& c : cases) {
-        HeadlessNetwork net;
+        NetIdentity net;
         net.present = c.remote;
         net.remote = c.remote;
         HeadlessSetNetwork(net);
@@ -445,7 +445,7 @@ TEST(DosServices, ProgramDirDriveAndPrinting) {
         EXPECT_TRUE(DosDriveAttributes("/hry/bludiste/", a));
         EXPECT_EQ(a, c.attributes);
     }
-    HeadlessSetNetwork(HeadlessNetwork{});
+    HeadlessSetNetwork(NetIdentity{});
 
     HeadlessSetWallClock(1996, 3, 5, 9, 7, 3);
     uint16_t year; uint8_t month, day, hour, minute, second;

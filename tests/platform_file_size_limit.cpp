@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "network/identity.h"
 #include "platform/headless/headless.h"
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 #include "records/saved_games.h"
 #include "tests/level_dialog_support.h"
 #include "tests/stress_support.h"

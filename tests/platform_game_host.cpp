@@ -29,8 +29,9 @@ GameRun RunGame(const std::string& game, const std::string& home, const std::str
                 const std::string& environment = "") {
     std::string work = MakeScratchDir();
     std::string cmd = "env -u BLUDISTE_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY "
-                      "SDL_VIDEODRIVER=none HOME='" + home + "' " + environment + " '" + game + "' " + args + " >'" +
-                      work + "out' 2>'" + work + "err' </dev/null";
+                      "SDL_VIDEODRIVER=none HOME='" +
+                      home + "' " + environment + " '" + game + "' " + args + " >'" + work + "out' 2>'" +
+                      work + "err' </dev/null";
     int rc = std::system(cmd.c_str());
     GameRun r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -54,7 +55,10 @@ std::string PlaceGame(bool build) {
 TEST(GameHost, HelpAndVersionAnswerAndEnd) {
     std::string home = MakeScratchDir();
     // In Czech where the locale's messages are Czech, else in English.
-    struct Case { const char* locale; const char* starts; } cases[] = {
+    struct Case {
+        const char* locale;
+        const char* starts;
+    } cases[] = {
         {"LC_ALL= LC_MESSAGES= LANG=cs_CZ.UTF-8", "Použití: bludiste"},
         {"LC_ALL=cs_CZ.UTF-8 LANG=en_US.UTF-8", "Použití: bludiste"},
         {"LC_ALL= LC_MESSAGES=cs_CZ LANG=en_GB.UTF-8", "Použití: bludiste"},

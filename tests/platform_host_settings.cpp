@@ -6,21 +6,33 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/host_settings.h"
+#include "platform/host/host_settings.h"
 #include "platform/internal.h"
 #include "tests/test_support.h"
 
 TEST(HostSettings, EveryValueIsCheckedAndABadLineChangesNothing) {
-    struct Case { const char* line; const char* reason; } bad[] = {
-        {"volume", "chybí"},                      {"volume = 101", "volume nemůže být 101"},
-        {"volume = -1", "nemůže"},                {"volume = 5O", "nemůže"},
-        {"volume = 0000050", "nemůže"},           {"volume =", "nemůže"},
-        {"mute = ano", "mute nemůže být ano"},    {"fullscreen = 1", "nemůže"},
-        {"scale = smooth", "nemůže"},             {"pause_on_focus_loss = YES", "nemůže"},
-        {"window = 639x480+0+0", "nemůže"},       {"window = 800x600", "nemůže"},
-        {"window = 800x600+10+10+", "nemůže"},    {"window = 800x600+10", "nemůže"},
-        {"window = 99999x600+0+0", "nemůže"},     {"window = 800x600+99999+0", "nemůže"},
-        {"window = x600+1+1", "nemůže"},          {"button_a = Tab", "nemůže"},
+    struct Case {
+        const char* line;
+        const char* reason;
+    } bad[] = {
+        {"volume", "chybí"},
+        {"volume = 101", "volume nemůže být 101"},
+        {"volume = -1", "nemůže"},
+        {"volume = 5O", "nemůže"},
+        {"volume = 0000050", "nemůže"},
+        {"volume =", "nemůže"},
+        {"mute = ano", "mute nemůže být ano"},
+        {"fullscreen = 1", "nemůže"},
+        {"scale = smooth", "nemůže"},
+        {"pause_on_focus_loss = YES", "nemůže"},
+        {"window = 639x480+0+0", "nemůže"},
+        {"window = 800x600", "nemůže"},
+        {"window = 800x600+10+10+", "nemůže"},
+        {"window = 800x600+10", "nemůže"},
+        {"window = 99999x600+0+0", "nemůže"},
+        {"window = 800x600+99999+0", "nemůže"},
+        {"window = x600+1+1", "nemůže"},
+        {"button_a = Tab", "nemůže"},
         {"button_z = Enter", "neznámé nastavení button_z"},
         {"colour = red", "neznámé nastavení colour"},
     };
@@ -36,14 +48,21 @@ TEST(HostSettings, EveryValueIsCheckedAndABadLineChangesNothing) {
         expected.mute = true;
         EXPECT_TRUE(s == expected) << c.line;
     }
-    struct Good { const char* line; std::string (*value)(const HostSettings&); const char* want; } good[] = {
+    struct Good {
+        const char* line;
+        std::string (*value)(const HostSettings&);
+        const char* want;
+    } good[] = {
         {"  volume=7 \r", [](const HostSettings& s) { return std::to_string(s.volume); }, "7"},
         {"mute = yes", [](const HostSettings& s) { return std::string(s.mute ? "y" : "n"); }, "y"},
-        {"scale = fill", [](const HostSettings& s) { return std::string(s.fill ? "fill" : "whole"); }, "fill"},
-        {"window = 1280x960+-20+35", [](const HostSettings& s) {
-             return std::to_string(s.width) + " " + std::to_string(s.height) + " " + std::to_string(s.x) + " " +
-                    std::to_string(s.y);
-         }, "1280 960 -20 35"},
+        {"scale = fill", [](const HostSettings& s) { return std::string(s.fill ? "fill" : "whole"); },
+         "fill"},
+        {"window = 1280x960+-20+35",
+         [](const HostSettings& s) {
+             return std::to_string(s.width) + " " + std::to_string(s.height) + " " + std::to_string(s.x) +
+                    " " + std::to_string(s.y);
+         },
+         "1280 960 -20 35"},
         {"button_x = Space", [](const HostSettings& s) { return std::to_string(int(s.pad[2])); }, "3"},
         {"# volume = 5", [](const HostSettings& s) { return std::to_string(s.volume); }, "100"},
         {"", [](const HostSettings& s) { return std::to_string(s.volume); }, "100"},
@@ -87,10 +106,13 @@ TEST(HostSettings, TheFileIsWrittenWholeAndReadBackWithItsBadLinesLeftOut) {
 }
 
 TEST(HostSettings, TheVolumeScalesTheRenderedSamples) {
-    struct Case { int percent; int gain; int16_t in, out; } cases[] = {
-        {100, 256, 12000, 12000}, {50, 128, 12000, 6000}, {50, 128, -12000, -6000},
-        {0, 0, 12000, 0},         {150, 256, 12000, 12000}, {-5, 0, -32768, 0},
-        {10, 25, 32767, 3199},
+    struct Case {
+        int percent;
+        int gain;
+        int16_t in, out;
+    } cases[] = {
+        {100, 256, 12000, 12000}, {50, 128, 12000, 6000}, {50, 128, -12000, -6000}, {0, 0, 12000, 0},
+        {150, 256, 12000, 12000}, {-5, 0, -32768, 0},     {10, 25, 32767, 3199},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VolumeGain(c.percent), c.gain) << c.percent;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
 #include "platform/internal.h"
-#include "platform/mouse_driver.h"
-#include "platform/timer.h"
-#include "platform/vga.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/timer.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/host_mounts.h"
+#include "platform/host/host_mounts.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include "platform/headless/headless.h"
 #include "platform/internal.h"
-#include "platform/net_shell.h"
+#include "platform/pc/net_shell.h"
 #include "tests/test_support.h"
 
 namespace {
 
 struct NetworkScope {
-    explicit NetworkScope(const HeadlessNetwork& n) { HeadlessSetNetwork(n); }
-    ~NetworkScope() { HeadlessSetNetwork(HeadlessNetwork{}); }
+    explicit NetworkScope(const NetIdentity& n) { HeadlessSetNetwork(n); }
+    ~NetworkScope() { HeadlessSetNetwork(NetIdentity{}); }
 };
 
 // Sub-function 16h as the program asks it: request 2, 16h, connection; reply room 62.
@@ -52,7 +52,7 @@ TEST(NetShell, ConnectionInformationAndLevel) {
         {std::string(60, 'b'), 7, false, std::string(47, 'b'), 0x31},   // cut to it
     };
     for (const Case& c : cases) {
-        HeadlessNetwork n;
+        NetIdentity n;
         n.present = true;
         n.userName = c.user;
         n.objectId = c.id;
@@ -78,13 +78,13 @@ TEST(NetShell, ConnectionInformationAndLevel) {
 
 TEST(NetShell, RefusesWhatItCannotAnswer) {
     {
-        NetworkScope none{HeadlessNetwork{}};
+        NetworkScope none{NetIdentity{}};
         uint8_t reply[64];
         EXPECT_EQ(NetConnectionNumber(), 0);
         EXPECT_NE(AskConnection(1, reply), 0);
         EXPECT_EQ(Name(reply), "") << "nothing written without a network";
     }
-    HeadlessNetwork n;
+    NetIdentity n;
     n.present = true;
     n.userName = "novak";
     NetworkScope scope(n);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/internal.h"
-#include "platform/mouse_driver.h"
-#include "platform/observe.h"
-#include "platform/present.h"
-#include "platform/vga.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/present.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

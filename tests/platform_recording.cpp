@@ -2,17 +2,17 @@
 // for every kind of input and a network identity with its rights.
 #include <gtest/gtest.h>
 
-#include "platform/recording.h"
+#include "platform/capture/recording.h"
 
 TEST(RecordingFormat, EveryInputAndTheIdentityReadBackAsWritten) {
     RecordingHeader h;
     h.year = 2031, h.month = 2, h.day = 28, h.hour = 23, h.minute = 59, h.second = 58;
     h.mouse = false;
-    h.network = true;
-    h.user = "eva";
-    h.objectId = 0x0000ABCD;
-    h.supervisor = true;
-    h.remote = true;
+    h.network.present = true;
+    h.network.userName = "eva";
+    h.network.objectId = 0x0000ABCD;
+    h.network.supervisor = true;
+    h.network.remote = true;
     std::vector<RecordedEvent> events(5);
     events[0].kind = RecordedKind::Key, events[0].value = 0x1C0D;
     events[1].kind = RecordedKind::Move, events[1].x = 639, events[1].y = 479;

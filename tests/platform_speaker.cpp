@@ -8,11 +8,11 @@
 #include <numbers>
 #include <vector>
 
+#include "base/settings.h"
 #include "game/play_sounds.h"
 #include "platform/internal.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
-#include "base/settings.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/timer.h"
 #include "tests/speaker_support.h"
 
 namespace {
@@ -224,7 +224,7 @@ TEST(Speaker, TheGamesSoundsStreamWithoutAJumpOfTheirOwn) {
         {"level complete", SoundLevelComplete},
         {"game over", SoundGameOver},
     };
-    Settings[4] = 1;
+    Settings.Sound = 1;
     const int step = StepSize();
     ASSERT_GT(step, 1000);
     for (const Case& c : cases) {

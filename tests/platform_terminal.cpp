@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/host_terminal.h"
-#include "platform/vga.h"
+#include "platform/host/host_terminal.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

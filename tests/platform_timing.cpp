@@ -9,10 +9,10 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
 #include "platform/internal.h"
-#include "platform/timer.h"
-#include "platform/vga.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/timer.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

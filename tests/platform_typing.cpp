@@ -6,16 +6,33 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios_keyboard.h"
-#include "platform/host_typing.h"
+#include "platform/host/host_typing.h"
+#include "platform/pc/bios_keyboard.h"
 #include "records/line_editor.h"
 #include "tests/widgets_support.h"
 
 namespace {
 
 // USB HID usage IDs of the keys named in the cases.
-enum : int { A = 4, E = 8, P = 19, Two = 31, Six = 35, Zero = 39, Space = 44, Five = 34, Return = 40, Escape = 41, Backspace = 42, Equals = 46, Home = 74, Delete = 76,
-             Left = 80, Kp1 = 89, Kp8 = 96 };
+enum : int {
+    A = 4,
+    E = 8,
+    P = 19,
+    Two = 31,
+    Six = 35,
+    Zero = 39,
+    Space = 44,
+    Five = 34,
+    Return = 40,
+    Escape = 41,
+    Backspace = 42,
+    Equals = 46,
+    Home = 74,
+    Delete = 76,
+    Left = 80,
+    Kp1 = 89,
+    Kp8 = 96
+};
 
 // One host event: 'k' a press (usage, modifiers: s c a n, whether the host may make text of
 // it), 't' text, '.' any other event or the end of a batch.
@@ -109,18 +126,24 @@ TEST(HostTyping, ALetterSentAsTextAloneAfterHomeArrivesInTheNameField) {
 TEST(HostTyping, TheTopRowTypesWhatTheHostLayoutPutsOnIt) {
     // A name field as the high-score dialog has it (composition on). The = dead key
     // composes on any layout.
-    struct Case { const char* what; std::vector<HostEvent> events; std::string name; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<HostEvent> events;
+        std::string name;
+    } cases[] = {
         {"a US layout: digits",
          {Press(P, "s", true), Text("P"), Press(E, "", true), Text("e"), Press(P, "", true), Text("p"),
           Press(A, "", true), Text("a"), Press(Space, "", true), Text(" "), Press(Two, "", true), Text("2"),
           Press(Zero, "", true), Text("0"), Press(Two, "", true), Text("2"), Press(Six, "", true), Text("6")},
          "Pepa 2026"},
         {"a Czech layout: its letters, and its digits with Shift",
-         {Press(Two, "", true), Text("ě"), Press(Five, "", true), Text("ř"), Press(Two, "s", true), Text("2")},
-         "\x88\xA9" "2"},
+         {Press(Two, "", true), Text("ě"), Press(Five, "", true), Text("ř"), Press(Two, "s", true),
+          Text("2")},
+         "\x88\xA9"
+         "2"},
         {"the = dead key composes on a US layout",
-         {Press(Equals, "", true), Text("="), Press(A, "", true), Text("a"), Press(Equals, "", true), Text("="),
-          Press(E, "", true), Text("e")},
+         {Press(Equals, "", true), Text("="), Press(A, "", true), Text("a"), Press(Equals, "", true),
+          Text("="), Press(E, "", true), Text("e")},
          "\xA0\x82"},
     };
     for (const Case& c : cases) {

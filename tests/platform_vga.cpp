@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "platform/observe.h"
 #include "platform/internal.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

@@ -11,13 +11,18 @@
 
 TEST(CloseKeeps, TheNameTypedSoFarGoesIntoTheTable) {
     // An empty table puts the row first; a name kept is stored with the game's score.
-    struct Case { const char* what; const char* typed; bool stored; } cases[] = {
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool stored;
+    } cases[] = {
         {"a name typed", "type Jan\n", true},
         {"a name typed and cut back", "type Janek\nkey Backspace 2\n", true},
         {"no name yet: as Enter, nothing", "", false},
     };
     for (const Case& c : cases) {
-        std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(std::vector<int32_t>(10, 0)), {ShortLevel("#Poo", DirLeft)}));
+        std::string dir = GameDirWith(
+            LevelSetBytes(HeaderWithScores(std::vector<int32_t>(10, 0)), {ShortLevel("#Poo", DirLeft)}));
         RunResult run = RunScript(dir, NewGame + "key Right\nwait 6500\n" + c.typed + "wait 500\nquit\n");
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         LevelSetHeader header = ReadHeader(dir + "BLUDISTE.BLD");
@@ -29,7 +34,10 @@ TEST(CloseKeeps, TheNameTypedSoFarGoesIntoTheTable) {
 TEST(CloseKeeps, TheEditedLevelIsThereAtTheNextStart) {
     // Tile 1 painted yellow, every floor cell made a dot; then the run ends one way or
     // another, and the next start's editor shows the level.
-    struct Case { const char* what; const char* end; } cases[] = {
+    struct Case {
+        const char* what;
+        const char* end;
+    } cases[] = {
         {"the window closed in the editor", "quit\n"},
         {"Konec, then the window closed in the menu", "key k\nwait 2500\nquit\n"},
     };

@@ -37,14 +37,19 @@ TEST(HighScoreDialog, WhatAcceptsAndWhatCancels) {
          "click 380 297\nwait 400\nshot between\ntype Eva\nkey Enter\n", true, true},
         {"the tick accepts a name", "type Eva\nwait 200\nshot between\nclick 380 297\n", true, true},
         {"the cross cancels", "type Eva\nwait 200\nshot between\nclick 260 297\n", true, false},
-        {"a click elsewhere keeps the dialog", "type Eva\nwait 300\nclick 450 230\nwait 400\nshot between\nkey Enter\n", true, true},
+        {"a click elsewhere keeps the dialog",
+         "type Eva\nwait 300\nclick 450 230\nwait 400\nshot between\nkey Enter\n", true, true},
         // What remote desktops and touchpads send: a press and its release at once.
-        {"a 0 ms click on the tick", "type Eva\nwait 200\nshot between\nmouse 380 297\ndown left\nup left\n", true, true},
-        {"a 10 ms click on the tick", "type Eva\nwait 200\nshot between\nmouse 380 297\ndown left\nwait 10\nup left\n",
+        {"a 0 ms click on the tick", "type Eva\nwait 200\nshot between\nmouse 380 297\ndown left\nup left\n",
          true, true},
-        {"a 0 ms click on the tick as the name is typed", "shot between\ntype Eva\nwait 20\nmouse 380 297\ndown left\nup left\n",
-         true, true},
-        {"a 0 ms click on the cross", "type Eva\nwait 200\nshot between\nmouse 260 297\ndown left\nup left\n", true, false},
+        {"a 10 ms click on the tick",
+         "type Eva\nwait 200\nshot between\nmouse 380 297\ndown left\nwait 10\nup left\n", true, true},
+        // The line editor takes a key a displayed frame: the click follows the third key's frame
+        // (20 ms passed or failed with the frame's phase, by when the game was started).
+        {"a 0 ms click on the tick as the name is typed",
+         "shot between\ntype Eva\nwait 60\nmouse 380 297\ndown left\nup left\n", true, true},
+        {"a 0 ms click on the cross", "type Eva\nwait 200\nshot between\nmouse 260 297\ndown left\nup left\n",
+         true, false},
     };
     for (const Case& k : cases) {
         std::string dir = FinishedGameDir();

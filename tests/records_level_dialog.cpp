@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
-#include "game/game_state.h"
-#include "platform/bios_keyboard.h"
+#include "platform/pc/bios_keyboard.h"
 #include "records/level_dialog.h"
 #include "tests/level_dialog_support.h"
 
@@ -28,7 +28,8 @@ protected:
     // The dialog of kind with the keys pressed from 1 s on, 300 ms apart; shots taken at
     // the given moments. True when it reported a level loaded. A dialog that is still open
     // a second after the last key is ended by Escapes.
-    bool Run(uint8_t kind, const std::vector<uint16_t>& keys, std::vector<std::pair<uint64_t, Shot*>> shots = {}) {
+    bool Run(LevelDialogKind kind, const std::vector<uint16_t>& keys,
+             std::vector<std::pair<uint64_t, Shot*>> shots = {}) {
         while (KeyWaiting()) KeyRead();
         InputTimeline t;
         uint64_t at = 1000;
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(LevelDialog, CancelAfterBrowsingLeavesLevelAndScreenAsTheyWere) {
     UseSet(DistinctLevels(3));
-    for (uint8_t kind : {LoadForEditing, SaveLevel, ChooseLevelToPlay}) {
+    for (LevelDialogKind kind : {LoadForEditing, SaveLevel, ChooseLevelToPlay}) {
         CurrentLevelRecord = DistinctLevel(40);
         GameState.CurrentLevel = 1;
         PaintScreen();
@@ -62,21 +63,32 @@ TEST_F(LevelDialog, CancelAfterBrowsingLeavesLevelAndScreenAsTheyWere) {
 }
 
 TEST_F(LevelDialog, TheNumberStaysWithinItsRange) {
-    struct Case { uint8_t kind; int levels; uint8_t start; std::vector<uint16_t> keys; int shown, result; } cases[] = {
+    struct Case {
+        LevelDialogKind kind;
+        int levels;
+        uint8_t start;
+        std::vector<uint16_t> keys;
+        int shown, result;
+    } cases[] = {
         // The field opens with the cursor in front of the number: Ctrl+Delete empties it.
         {ChooseLevelToPlay, 3, 2, {CharWord('u'), WordCtrlDelete, CharWord('0'), WordEnter}, 1, 1},
         {ChooseLevelToPlay, 3, 1, {CharWord('U'), WordCtrlDelete, CharWord('9'), WordEnter}, 3, 3},
         {ChooseLevelToPlay, 3, 2, {CharWord('u'), WordCtrlDelete, WordEnter}, 1, 1},
         {ChooseLevelToPlay, 3, 1, {CharWord('u'), CharWord('2'), WordEnter}, 3, 3},   // "21"
         {ChooseLevelToPlay, 3, 3, {CharWord('u'), WordCtrlDelete, CharWord('2'), WordEnter}, 2, 2},
-        {LoadForEditing, 3, 9, {}, 3, 3},                              // clamped on opening
+        {LoadForEditing, 3, 9, {}, 3, 3},   // clamped on opening
         {LoadForEditing, 3, 3, {WordUp, WordUp}, 3, 3},
         {ChooseLevelToPlay, 3, 1, {WordDown}, 1, 1},
-        {ChooseLevelToPlay, 0, 4, {WordUp}, 0, 0},                     // an empty set shows 0
-        {SaveLevel, 3, 3, {WordUp, WordUp}, 5, 5},                     // saving goes past the end
-        {SaveLevel, 3, 1, {CharWord('u'), WordCtrlDelete, CharWord('9'), CharWord('9'), CharWord('9'), WordEnter}, 255, 255},
+        {ChooseLevelToPlay, 0, 4, {WordUp}, 0, 0},   // an empty set shows 0
+        {SaveLevel, 3, 3, {WordUp, WordUp}, 5, 5},   // saving goes past the end
+        {SaveLevel,
+         3,
+         1,
+         {CharWord('u'), WordCtrlDelete, CharWord('9'), CharWord('9'), CharWord('9'), WordEnter},
+         255,
+         255},
         {SaveLevel, 3, 255, {WordUp}, 255, 255},
-        {SaveLevel, 3, 0, {}, 1, 1},                                   // never the header's record
+        {SaveLevel, 3, 0, {}, 1, 1},   // never the header's record
     };
     for (const Case& c : cases) {
         UseSet(DistinctLevels(c.levels));
@@ -96,8 +108,15 @@ TEST_F(LevelDialog, OkLoadsTheChosenLevelOrGivesTheNotice) {
     std::vector<LevelRecord> levels = DistinctLevels(3);
     levels[1].Marker = 0;   // level 2 is an empty slot
     UseSet(levels);
-    struct Case { uint8_t kind; uint8_t level; bool loaded; } cases[] = {
-        {ChooseLevelToPlay, 3, true}, {LoadForEditing, 1, true}, {ChooseLevelToPlay, 2, false}, {LoadForEditing, 2, false},
+    struct Case {
+        LevelDialogKind kind;
+        uint8_t level;
+        bool loaded;
+    } cases[] = {
+        {ChooseLevelToPlay, 3, true},
+        {LoadForEditing, 1, true},
+        {ChooseLevelToPlay, 2, false},
+        {LoadForEditing, 2, false},
     };
     for (const Case& c : cases) {
         CurrentLevelRecord = DistinctLevel(40);

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/strings.h"
-#include "game/game_state.h"
 #include "network/usage_log.h"
-#include "records/saved_games.h"
-#include "platform/bios_keyboard.h"
-#include "platform/dos.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/dos.h"
 #include "records/level_dialog.h"
+#include "records/saved_games.h"
 #include "tests/data_files_support.h"
 #include "tests/level_dialog_support.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "platform/bios_keyboard.h"
-#include "platform/headless/headless.h"
-#include "records/level_set.h"
-#include "base/texts.h"
-#include "shell/program.h"
+#include "base/game_state.h"
 #include "base/strings.h"
+#include "base/texts.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/bios_keyboard.h"
+#include "records/level_set.h"
+#include "shell/program.h"
 #include "tests/game_support.h"
 #include "tests/test_support.h"
 #include "tests/widgets_support.h"

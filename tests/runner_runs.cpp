@@ -111,6 +111,35 @@ TEST(RunnerRun, EndOfScriptClosesTheRun) {
     }
 }
 
+TEST(RunnerRun, IdleWaitsUntilTheScreenIsShownAndWaiting) {
+    // The title screens and the menu reached by idle lines look as after generous waits,
+    // and sooner; the information page opened from the menu too. A shot right after a key
+    // that changes the screen would still show the old one.
+    struct Case {
+        const char* idle;
+        const char* waits;
+    } cases[] = {
+        {"idle\nkey Space\nidle\nshot s\n", "wait 3000\nkey Space\nwait 2000\nshot s\n"},
+        {"idle\nkey Space\nidle\nkey Space\nidle\nshot s\n",
+         "wait 3000\nkey Space\nwait 2000\nkey Space\nwait 4000\nshot s\n"},
+        {"idle\nkey Space\nidle\nkey Space\nidle\nkey i\nidle\nshot s\n",
+         "wait 3000\nkey Space\nwait 2000\nkey Space\nwait 4000\nkey i\nwait 4000\nshot s\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idle);
+        RunResult byIdle = RunScript(MakeGameDirCopy(), std::string(c.idle) + "quit\n", "--speaker");
+        RunResult byWaits = RunScript(MakeGameDirCopy(), std::string(c.waits) + "quit\n", "--speaker");
+        ASSERT_EQ(byIdle.status, 3) << byIdle.log;
+        ASSERT_EQ(byWaits.status, 3) << byWaits.log;
+        EXPECT_TRUE(ReadFileBytes(byIdle.out + "s.idx") == ReadFileBytes(byWaits.out + "s.idx"));
+        EXPECT_TRUE(ReadFileBytes(byIdle.out + "s.png") == ReadFileBytes(byWaits.out + "s.png"));
+        EXPECT_LT(WaveLengthMs(byIdle) + 1000, WaveLengthMs(byWaits));
+    }
+    RunResult early = RunScript(MakeGameDirCopy(), "idle\nkey Space\nshot s\nquit\n");
+    RunResult title = RunScript(MakeGameDirCopy(), "idle\nshot s\nquit\n");
+    EXPECT_TRUE(ReadFileBytes(early.out + "s.idx") == ReadFileBytes(title.out + "s.idx"));
+}
+
 // The speaker's recording grows by 96 kB a second of virtual time: a long run would fill
 // the disk, so it is written only when asked for.
 TEST(RunnerRun, TheSpeakerIsWrittenOnlyWhenAskedForAndForAnHourAtMost) {

@@ -179,7 +179,10 @@ TEST(RunnerScript, LongKeyBurstsAreSpacedSoTheBufferKeepsThem) {
 }
 
 TEST(RunnerScript, BadLinesAreNamedByNumber) {
-    struct Case { const char* script; const char* where; } cases[] = {
+    struct Case {
+        const char* script;
+        const char* where;
+    } cases[] = {
         {"wait 10\nwiat 10\n", "line 2: "},
         {"wait\n", "line 1: "},
         {"wait -5\n", "line 1: "},
@@ -202,6 +205,7 @@ TEST(RunnerScript, BadLinesAreNamedByNumber) {
         {"shot ..\n", "line 1: "},
         {"shot\n", "line 1: "},
         {"quit now\n", "line 1: "},
+        {"idle 100\n", "line 1: "},
         {"quit\n# fine\nwait 1\n", "line 3: "},
         {"KEY a\n", "line 1: "},
     };
@@ -217,6 +221,20 @@ TEST(RunnerScript, BadLinesAreNamedByNumber) {
     std::string error;
     EXPECT_FALSE(ParseScript("wait 1\n  key Ctrl+1  \n", s, error));
     EXPECT_NE(error.find("  key Ctrl+1  "), std::string::npos) << error;
+}
+
+TEST(RunnerScript, AnIdleLineHoldsWhatFollowsAndStartsANewBurst) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(ParseScript("wait 10\nkey a 16\nidle\nkey b\nwait 5\nshot s\n", s, error)) << error;
+    ASSERT_EQ(s.events.size(), 19u);
+    EXPECT_EQ(s.events[16].kind, EventKind::Idle);
+    EXPECT_EQ(s.events[16].timeMs, 10u);
+    EXPECT_EQ(s.events[16].line, 3);
+    // The 17th press at one instant would wait 20 ms; after the idle it is a new moment.
+    EXPECT_EQ(s.events[17].timeMs, 10u);
+    EXPECT_EQ(s.events[18].timeMs, 15u);
+    EXPECT_EQ(s.endMs, 15u);
 }
 
 TEST(RunnerScript, EmptyScriptEndsAtOnce) {

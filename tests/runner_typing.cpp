@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "devices/keyboard.h"
-#include "platform/bios_keyboard.h"
-#include "platform/codepage.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/codepage.h"
 #include "runner/keys.h"
 
 namespace {

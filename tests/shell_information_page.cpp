@@ -17,7 +17,7 @@ TEST(InformationPage, ShownUntilAKeyNotAClick) {
         StartScreen();
         DescrambleTexts();
         SetPointerVisible(true);
-        ScreenTransition(0);   // as the main menu leaves it
+        ScreenTransition(HideScreen);   // as the main menu leaves it
         Screen page;
         bool fadedIn = false, pointerShown = true;
         InputTimeline t;

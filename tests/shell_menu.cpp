@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "records/level_set.h"
-#include "base/texts.h"
-#include "shell/program.h"
+#include "base/game_state.h"
 #include "base/settings.h"
+#include "base/texts.h"
+#include "records/level_set.h"
+#include "shell/program.h"
 #include "tests/test_support.h"
 
 namespace {
 
 // Skips both title screens; the menu is drawn and faded in when this has run.
-const std::string ToMenu = "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\n";
+const std::string ToMenu = ToMainMenu;
 
 // The highlighted entry of a menu shot: the band left of the text is light blue (9) when
 // highlighted and grey (7) when plain. 0 when no band or more than one is highlighted.
@@ -36,7 +36,7 @@ int Highlighted(const std::vector<uint8_t>& idx) {
 
 int HighlightAfter(const std::string& keys, const std::string& extra = "") {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, ToMenu + keys + "wait 300\nshot menu\n", extra);
+    RunResult run = RunScript(dir, ToMenu + keys + "idle\nshot menu\n", extra);
     EXPECT_EQ(run.status, 3) << run.log;
     return Highlighted(ReadShotIndices(run, "menu"));
 }
@@ -74,7 +74,7 @@ TEST(MainMenu, AHotKeyChoosesItsEntryAtOnce) {
     // The information page (I) comes up without Enter and goes back to the menu at a key;
     // the menu then shows the chosen entry highlighted.
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, ToMenu + "key i\nwait 1500\nshot page\nkey Space\nwait 1500\nshot menu\n");
+    RunResult run = RunScript(dir, ToMenu + "key i\nidle\nshot page\nkey Space\nidle\nshot menu\n");
     EXPECT_EQ(run.status, 3) << run.log;
     std::vector<uint8_t> page = ReadShotIndices(run, "page");
     ASSERT_EQ(page.size(), 640u * 480u);
@@ -103,8 +103,8 @@ TEST(MainMenu, MouseRowsChooseUnderThePointer) {
     };
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
-        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" + c.then +
-                             "mouse 600 20\nwait 2500\nshot after\nkey Space\nwait 1500\n";
+        std::string script = ToMenu + "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n" +
+                             c.then + "mouse 600 20\nidle\nshot after\nkey Space\nwait 1500\n";
         RunResult run = RunScript(dir, script);
         EXPECT_EQ(run.status, c.status) << c.x << "," << c.y << run.log;
         if (c.status == 3) {
@@ -120,7 +120,7 @@ TEST(MainMenu, AClickWhosePressAndReleaseComeTogetherChooses) {
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
         std::string script = ToMenu + "mouse 300 " + std::to_string(c.y) +
-                             "\ndown left\nup left\nmouse 600 20\nwait 2500\nkey k\nwait 2500\nshot after\n"
+                             "\ndown left\nup left\nmouse 600 20\nwait 2500\nkey k\nidle\nshot after\n"
                              "key Space\nwait 1500\n";
         RunResult run = RunScript(dir, script);
         EXPECT_EQ(run.status, c.status) << c.y << run.log;
@@ -146,7 +146,7 @@ TEST(MainMenu, AClickOnTheInformationPageOpensNothingAfterIt) {
 
 TEST(MainMenu, WithoutAMouseButtonsDoNothing) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunScript(dir, ToMenu + "click 300 433\nwait 500\nshot menu\n", "--no-mouse");
+    RunResult run = RunScript(dir, ToMenu + "click 300 433\nidle\nshot menu\n", "--no-mouse");
     EXPECT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(Highlighted(ReadShotIndices(run, "menu")), 1);
 }
@@ -167,34 +167,34 @@ TEST(FreshGame, LevelOneOfTheSetWithLivesByDifficulty) {
     };
     for (const Case& c : cases) {
         GameInProgress = c.inProgress;
-        Settings[3] = c.difficulty;
+        Settings.Difficulty = c.difficulty;
         GameState.CurrentLevel = 6;
         GameState.Score = 1234;
         GameState.Lives = 4;
         GameState.Difficulty = 9;
-        GameState.PlayerTargetX = GameState.PursuerTargetX[4] = -1;
+        GameState.Figures[PlayerFigure].TargetX = GameState.Figures[4].TargetX = -1;
         PrepareFreshGame();
         if (c.inProgress) {
             EXPECT_EQ(GameState.CurrentLevel, 6);
             EXPECT_EQ(GameState.Score, 1234);
             EXPECT_EQ(GameState.Lives, 4);
             EXPECT_EQ(GameState.Difficulty, 9);
-            EXPECT_EQ(GameState.PlayerTargetX, -1);
+            EXPECT_EQ(GameState.Figures[PlayerFigure].TargetX, -1);
             continue;
         }
         EXPECT_EQ(GameState.CurrentLevel, 1);
         EXPECT_EQ(GameState.Score, 0);
         EXPECT_EQ(GameState.Difficulty, c.difficulty);
         EXPECT_EQ(GameState.Lives, c.lives) << "difficulty " << int(c.difficulty);
-        EXPECT_EQ(GameState.PlayerTargetX, starts[0].X);
-        EXPECT_EQ(GameState.PlayerTargetY, starts[0].Y);
-        EXPECT_EQ(GameState.PlayerWantedDir, starts[0].Direction);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].TargetX, starts[0].X);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].TargetY, starts[0].Y);
+        EXPECT_EQ(GameState.Figures[PlayerFigure].WantedDir, starts[0].Direction);
         for (int i = 1; i <= 4; ++i) {
-            EXPECT_EQ(GameState.PursuerTargetX[i], starts[i].X) << i;
-            EXPECT_EQ(GameState.PursuerTargetY[i], starts[i].Y) << i;
-            EXPECT_EQ(GameState.PursuerWantedDir[i], starts[i].Direction) << i;
+            EXPECT_EQ(GameState.Figures[i].TargetX, starts[i].X) << i;
+            EXPECT_EQ(GameState.Figures[i].TargetY, starts[i].Y) << i;
+            EXPECT_EQ(GameState.Figures[i].WantedDir, starts[i].Direction) << i;
         }
     }
     GameInProgress = false;
-    Settings[3] = 2;
+    Settings.Difficulty = 2;
 }

@@ -51,8 +51,9 @@ TEST(SettingsScreen, EachControlChangesItsByteAndOkWithYesWritesSixBytes) {
         std::string dir = MakeGameDirCopy();
         WriteFileBytes(SettingsPath(dir), c.before);
         RunResult run = RunLimited(dir, MakeScratchDir(),
-                                   ToSettings + c.keys + "wait 600\nkey Enter\nwait 800\nshot question\n"
-                                                         "key Enter\nwait 2500\n");
+                                   ToSettings + c.keys +
+                                       "wait 600\nkey Enter\nidle\nshot question\n"
+                                       "key Enter\nwait 2500\n");
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "question"), DlgSaveSettingsQuestion)) << c.what;
         EXPECT_EQ(ReadFileBytes(SettingsPath(dir)), c.after) << c.what;
@@ -68,9 +69,10 @@ TEST(SettingsScreen, CancelDropsTheChangesAndOkWithNoKeepsThemForTheRun) {
     for (const Case& c : cases) {
         std::string dir = MakeGameDirCopy();
         WriteFileBytes(SettingsPath(dir), Defaults);
-        RunResult run = RunLimited(dir, MakeScratchDir(),
-                                   ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nwait 400\nshot changed\n" +
-                                       c.end + "wait 2500\nkey n\nwait 2500\nshot later\n");
+        RunResult run =
+            RunLimited(dir, MakeScratchDir(),
+                       ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nidle\nshot changed\n" +
+                           c.end + "wait 2500\nkey n\nidle\nshot later\n");
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         EXPECT_TRUE(SpeedKnobAt(ReadShotIndices(run, "changed"), 2)) << c.what;
         EXPECT_TRUE(SpeedKnobAt(ReadShotIndices(run, "later"), c.shown)) << c.what << ": the next visit";
@@ -87,8 +89,8 @@ TEST(SettingsScreen, OnANetworkDriveOnlyASupervisorIsAskedToSave) {
         std::string dir = MakeGameDirCopy();
         WriteFileBytes(SettingsPath(dir), Defaults);
         RunResult run = RunLimited(dir, MakeScratchDir(),
-                                   ToSettings + "key p\nwait 400\nkey Enter\nwait 800\nshot after\nkey Enter\n"
-                                                "wait 2500\nkey n\nwait 2500\nshot later\n",
+                                   ToSettings + "key p\nwait 400\nkey Enter\nidle\nshot after\nkey Enter\n"
+                                                "wait 2500\nkey n\nidle\nshot later\n",
                                    120, c.extra);
         ASSERT_EQ(run.status, 3) << c.what << run.log;
         EXPECT_EQ(MessageBoxShows(ReadShotIndices(run, "after"), DlgSaveSettingsQuestion), c.asked) << c.what;
@@ -106,8 +108,8 @@ TEST(SettingsScreen, ASaveThatFailsGivesTheNoticeAndKeepsTheSettings) {
     std::filesystem::create_directory(SettingsPath(dir));
     RunResult run = RunLimited(dir, MakeScratchDir(),
                                ToSettings + "key r\nwait 400\nkey Right\nwait 300\nkey Enter\nwait 400\n"
-                                            "key Enter\nwait 800\nkey Enter\nwait 800\nshot notice\nkey Enter\n"
-                                            "wait 2500\nkey n\nwait 2500\nshot later\n");
+                                            "key Enter\nwait 800\nkey Enter\nidle\nshot notice\nkey Enter\n"
+                                            "wait 2500\nkey n\nidle\nshot later\n");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "notice"), DlgSettingsNotSaved));
     EXPECT_TRUE(std::filesystem::is_directory(SettingsPath(dir))) << "what was there stays";
@@ -116,11 +118,12 @@ TEST(SettingsScreen, ASaveThatFailsGivesTheNoticeAndKeepsTheSettings) {
 
 TEST(SettingsScreen, TheSetsNameChangesWhateverEndsTheScreen) {
     std::string dir = MakeGameDirCopy();
-    RunResult run = RunLimited(dir, MakeScratchDir(),
-                               ToSettings + "shot opened\nkey s\nwait 300\nkey Ctrl+Delete\nwait 100\ntype JINA.BLD\n"
-                                            "wait 300\nkey Enter\nwait 600\nshot notice\nkey Enter\nwait 400\n"
-                                            "shot count\nkey Escape\nwait 2500\nshot menu\nkey Enter\nwait 600\nkey n\nwait 2000\n"
-                                            "shot later\n");
+    RunResult run = RunLimited(
+        dir, MakeScratchDir(),
+        ToSettings + "shot opened\nkey s\nwait 300\nkey Ctrl+Delete\nwait 100\ntype JINA.BLD\n"
+                     "wait 300\nkey Enter\nidle\nshot notice\nkey Enter\nwait 400\n"
+                     "shot count\nkey Escape\nidle\nshot menu\nkey Enter\nwait 600\nkey n\nwait 2000\n"
+                     "shot later\n");
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(FieldNumber(ReadShotIndices(run, "opened"), 404, 145, 3), 20);
     EXPECT_TRUE(MessageBoxShows(ReadShotIndices(run, "notice"), DlgLevelSetUnopenable));

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/vga.h"
 #include "base/texts.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/dos.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
 #include "shell/program.h"
 #include "tests/test_support.h"
 

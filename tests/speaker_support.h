@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/internal.h"
-#include "platform/speaker.h"
-#include "platform/timer.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/timer.h"
 
 // Plays a tone of divisor for ms milliseconds after a stretch of silence, with silence
 // after it; returns the sample at which it began.

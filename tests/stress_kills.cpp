@@ -14,9 +14,9 @@
 #include <random>
 #include <string>
 
+#include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/settings.h"
-#include "game/game_state.h"
 #include "platform/headless/headless.h"
 #include "records/high_scores.h"
 #include "records/level_save.h"
@@ -123,7 +123,7 @@ Kind SettingsKind() {
     return {"the settings", "NASTAV.CFG",
             [] { WriteFileBytes(ProgramDir + "NASTAV.CFG", std::string("\x01\x00\x32\x02\x01\x00", 6)); },
             [](int i) {
-                SettingsFor(i + 1, Settings);
+                SettingsFor(i + 1, SettingsBytes());
                 WriteSettings();
             },
             [](int upTo) -> std::string {
@@ -133,12 +133,13 @@ Kind SettingsKind() {
                 int i = uint8_t(bytes[1]) << 8 | uint8_t(bytes[4]);
                 uint8_t expected[6];
                 SettingsFor(i, expected);
-                if (i < 1 || i > upTo || std::memcmp(bytes.data(), expected, 6) != 0) return "bytes no save wrote";
+                if (i < 1 || i > upTo || std::memcmp(bytes.data(), expected, 6) != 0)
+                    return "bytes no save wrote";
                 uint8_t before[6];
-                std::memcpy(before, Settings, 6);
+                std::memcpy(before, SettingsBytes(), 6);
                 ReadSettings();
-                bool same = std::memcmp(Settings, expected, 6) == 0;
-                std::memcpy(Settings, before, 6);
+                bool same = std::memcmp(SettingsBytes(), expected, 6) == 0;
+                std::memcpy(SettingsBytes(), before, 6);
                 return same ? "" : "the program reads other settings";
             }};
 }
@@ -245,16 +246,17 @@ Kind UsageLogKind() {
                 UserName = StationUser(1);
                 fs::remove(ProgramDir + "PROVOZ.LOG");
             },
-            [](int i) { LogEvent(uint8_t(1 + i % 2)); },
+            [](int i) { LogEvent(UsageEvent(1 + i % 2)); },
             [](int) -> std::string {
                 LogTally t = ReadLogTally(ProgramDir + "PROVOZ.LOG");
                 if (t.bad) return "a record that does not read";
                 // The next station's record goes on the boundary after the last whole one.
                 UserName = StationUser(2);
-                LogEvent(2);
+                LogEvent(ProgramEnd);
                 UserName = StationUser(1);
                 LogTally after = ReadLogTally(ProgramDir + "PROVOZ.LOG");
-                if (!after.whole || after.bad || after.records != t.records + 1) return "the next record did not land whole";
+                if (!after.whole || after.bad || after.records != t.records + 1)
+                    return "the next record did not land whole";
                 return t.whole ? "" : "torn tail";
             }};
 }

@@ -15,7 +15,7 @@
 
 #include "base/program_values.h"
 #include "platform/headless/headless.h"
-#include "platform/host_signals.h"
+#include "platform/host/host_signals.h"
 #include "records/high_scores.h"
 #include "records/level_save.h"
 #include "tests/level_dialog_support.h"

@@ -75,7 +75,7 @@ TEST(StressSettings, TwoStationsSaveAtOnce) {
         if (stations[s] == 0) {
             HeadlessSetFileDelay(100);   // a slow share
             for (int i = 1; i <= saves; ++i) {
-                SettingsFor(s, i, Settings);
+                SettingsFor(s, i, SettingsBytes());
                 bool ok = WriteSettings();
                 out.result[s][i] = ok ? 1 : 2;
                 int rs, ri;

@@ -80,7 +80,7 @@ TEST(StressStations, SixteenStationsPlayLogAndSaveAtOnce) {
             pids.push_back(ForkWorker(300, [&, s] {
                 for (int i = 0; !shared->stop; ++i) {
                     const uint8_t values[6] = {uint8_t(s), 0, uint8_t(i % 51), uint8_t(1 + i % 3), 1, 0};
-                    std::memcpy(Settings, values, 6);
+                    std::memcpy(SettingsBytes(), values, 6);
                     (WriteSettings() ? shared->written : shared->failed)++;
                 }
             }));

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string WholeRun = "wait 1000\nkey Space\nwait 1500\nkey Space\nwait 1500\nkey k\nwait 2000\nkey Space\nwait 1500\n";
+const std::string WholeRun = std::string(ToMainMenu) + "key k\nwait 2000\nkey Space\nwait 1500\n";
 
 std::string ExitNoticeShown(const RunResult& run) {
     std::vector<std::string> screen = ReadScreenText(run);

@@ -17,6 +17,9 @@ struct RunResult {
     std::string out;                    // the out directory, trailing '/'
     std::string log;                    // what the runner printed (stdout + stderr)
 };
+// The start of a script that reaches the main menu: each title screen passed with Space
+// once it waits for a key, then the menu shown and waiting.
+constexpr const char* ToMainMenu = "idle\nkey Space\nidle\nkey Space\nidle\n";
 // Runs the runner with the script text on dir; extra is added to the command line.
 RunResult RunScript(const std::string& dir, const std::string& script,
                     const std::string& extra = "");

@@ -53,7 +53,7 @@ TEST(MessageBox, PlacedByTheBodyLength) {
         t.At(100, [&] { open = TakeScreen(); });
         t.At(150, [] { HeadlessPushKey(KeyWordEscape); });
         t.Install();
-        MessageBox(1, 0);
+        MessageBox(1, AskYesNo);
         std::string what = "body of " + std::to_string(c.length);
         EXPECT_EQ(open.at(c.left, T), 15) << what << ": light edge at the left";
         EXPECT_EQ(open.at(c.right, T + 84), 8) << what << ": dark edge at the right";
@@ -134,7 +134,7 @@ TEST(MessageBox, Answers) {
         uint8_t pressedCorner = 0;
         t.At(c.notBeforeMs + 120, [&] { pressedCorner = VgaPixel(c.pressedX, T + 58); });
         t.Install();
-        uint8_t result = MessageBox(1, c.kind);
+        uint8_t result = MessageBox(1, MessageBoxKind(c.kind));
         uint64_t ms = t.ElapsedMs();
         HeadlessMouseButtons(0);
         EXPECT_EQ(result, c.result) << c.what;
@@ -165,7 +165,7 @@ TEST(MessageBox, PointerShownWhileOpenThenAsBefore) {
         t.At(100, [&] { during = HeadlessPointerShown(); });
         t.At(150, [] { HeadlessPushKey(KeyWordEnter); });
         t.Install();
-        MessageBox(1, 1);
+        MessageBox(1, Notice);
         std::string what = std::string(c.mouse ? "mouse" : "no mouse") + (c.shownBefore ? ", shown" : ", hidden");
         EXPECT_EQ(during, c.shownDuring) << what;
         EXPECT_EQ(HeadlessPointerShown(), c.mouse && c.shownBefore) << what;
@@ -182,7 +182,7 @@ TEST(MessageBox, OverASavedDialog) {
     FillRect(184, 96, 455, 423, 3);
     Screen dialog = TakeScreen();
     HeadlessPushKey(KeyWordEnter);
-    EXPECT_EQ(MessageBox(1, 0), 1);
+    EXPECT_EQ(MessageBox(1, AskYesNo), 1);
     EXPECT_EQ(RectSaveStack.Depth, 1);
     EXPECT_EQ(CountDifferences(TakeScreen(), dialog), 0) << "the dialog is back";
     RestoreRect();

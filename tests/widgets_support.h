@@ -14,11 +14,11 @@
 #include "display/pictures.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
-#include "platform/observe.h"
-#include "platform/timer.h"
-#include "platform/vga.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/timer.h"
+#include "platform/pc/vga.h"
 #include "shell/program.h"
 
 // Graphics mode, black palette, the mouse reset (or absent), no input pending.

@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${1:-$(nproc)}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A first configure builds the generators alone (no GoogleTest needed); a tree that
+# ./test.sh configured keeps its tests.
+testing=()
+[ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
 cmake --build build -j "$jobs" --target game_data
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs

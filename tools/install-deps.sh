@@ -12,7 +12,8 @@ for group in "$@"; do
     test) packages+=(libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox bindfs x11-utils x11-apps python3
                     desktop-file-utils appstream
                     sshfs openssh-server openssh-client   # the usage log on a real sshfs share of a local sshd
-                    clang libclang-rt-14-dev) ;;   # clang: the fuzz targets (libFuzzer)
+                    clang libclang-rt-14-dev              # clang: the fuzz targets (libFuzzer)
+                    clang-format git) ;;                  # tools/check-format.sh
     web) packages+=(emscripten python3) ;;
     browser) packages+=(chromium) ;;
     *) echo "usage: $0 [play|test|web|browser]..." >&2; exit 2 ;;

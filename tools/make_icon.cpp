@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "display/system_colours.h"
-#include "platform/png_file.h"
+#include "platform/capture/png_file.h"
 #include "tools/text_art.h"
 
 namespace {

@@ -3,21 +3,22 @@
 // for 200 ms before the screen beneath is restored.
 #include "widgets/message_box.h"
 
+#include "base/texts.h"
 #include "devices/delay.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
 #include "display/sprites.h"
-#include "base/texts.h"
+#include "widgets/dialog_window.h"
 #include "widgets/panels.h"
 
 namespace {
 constexpr uint16_t NoX = 272, YesX = 344, OkX = 308;
 } // namespace
 
-uint8_t MessageBox(uint16_t n, uint8_t kind) {
-    const bool question = kind == 0;
+uint8_t MessageBox(uint16_t n, MessageBoxKind kind) {
+    const bool question = kind == AskYesNo;
     const int width = 9 * DialogTextLength(n) + 36;
     const uint16_t left = uint16_t((640 - width) / 2), right = uint16_t(left + width);
     const uint16_t top = MessageBoxTop, bottom = uint16_t(top + 84);
@@ -27,11 +28,8 @@ uint8_t MessageBox(uint16_t n, uint8_t kind) {
     if (!wasVisible) SetPointerVisible(true);
     SetPointerVisible(false);
     SaveRect(left, top, right, bottom, RectSaveHighBase, true);
-    DrawPanel(left, top, right, bottom, 15, 8, 7, 2);
-    FillRect(uint16_t(left + 4), uint16_t(top + 4), uint16_t(right - 4), uint16_t(top + 17), question ? 2 : 12);
-    DrawFrame(uint16_t(left + 3), uint16_t(top + 3), uint16_t(right - 3), uint16_t(top + 81), 8, 8, 1);
-    DrawHLine(uint16_t(left + 3), uint16_t(top + 18), uint16_t(width - 6), 8);
-    DrawDialogText(uint16_t(top + 3), DlgBoxTitle, question ? 0x2F : 0xCF);
+    DrawTitledWindow(left, top, right, bottom, ShortTitleBand, question ? 2 : 12, GetDialogText(DlgBoxTitle),
+                     question ? 0x2F : 0xCF);
     DrawDialogText(uint16_t(top + 30), n, question ? 0x78 : 0x74);
     const uint16_t buttonY = uint16_t(top + 58);
     if (question) {

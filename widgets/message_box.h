@@ -5,6 +5,7 @@
 
 constexpr uint16_t MessageBoxTop = 214;
 
-// Shows dialog text n; kind 0 asks a question (yes/no), any other kind is a notice.
+enum MessageBoxKind : uint8_t { AskYesNo = 0, Notice = 1 };
+// Shows dialog text n, a question answered yes or no, or a notice closed with OK.
 // Returns 1 for yes or OK, 0 for no.
-uint8_t MessageBox(uint16_t n, uint8_t kind);
+uint8_t MessageBox(uint16_t n, MessageBoxKind kind);

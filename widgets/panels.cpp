@@ -35,8 +35,8 @@ void DrawGlyphButton(uint16_t x, uint16_t y, uint8_t glyph, uint8_t fill, uint8_
     uint16_t offset = raised ? 0 : 1;
     PointerOn(false);
     DrawPanel(x, y, right, bottom, light, dark, fill, 2);
-    DrawText(uint16_t(labelX + offset), uint16_t(labelY + offset), std::string(1, char(glyph)),
-             colours, 1, false);
+    DrawString(uint16_t(labelX + offset), uint16_t(labelY + offset), std::string(1, char(glyph)), colours, 1,
+               false);
     PointerOn(true);
 }
 
@@ -64,7 +64,7 @@ void DrawMenuEntry(uint16_t y, uint16_t message, bool highlighted) {
 void DrawCheckBox(uint16_t x, uint16_t y, bool ticked) {
     PointerOn(false);
     DrawPanel(x, y, uint16_t(x + 15), uint16_t(y + 13), 8, 15, 7, 1);
-    if (ticked) DrawText(uint16_t(x + 4), uint16_t(y + 2), std::string(1, char(GlyphTick)), 0x01, 0, false);
+    if (ticked) DrawString(uint16_t(x + 4), uint16_t(y + 2), std::string(1, char(GlyphTick)), 0x01, 0, false);
     PointerOn(true);
 }
 

@@ -6,17 +6,17 @@
 #include <filesystem>
 
 #include "platform/backend.h"
-#include "platform/codepage.h"
-#include "platform/observe.h"
 #include "platform/internal.h"
-#include "platform/vga.h"
-#include "platform/wall_clock.h"
+#include "platform/pc/codepage.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/wall_clock.h"
 
 namespace {
 
 uint64_t NowUs = 0;
 std::string ProgramPath;
-HeadlessNetwork Network;
+NetIdentity Network;
 std::function<uint64_t(uint64_t)> TimeHook;
 std::function<void()> IdleHook;
 std::function<void(int)> ExitHook;
@@ -87,7 +87,7 @@ void HeadlessSetMousePresent(bool present) { MouseSetDriverPresent(present); }
 void HeadlessSetFileDelay(uint32_t microseconds) { PlatformSetFileDelay(microseconds); }
 void HeadlessSetFileFault(uint32_t call, int error) { PlatformSetFileFault(call, error); }
 uint32_t HeadlessFileChanges() { return PlatformFileChanges(); }
-void HeadlessSetNetwork(const HeadlessNetwork& network) { Network = network; }
+void HeadlessSetNetwork(const NetIdentity& network) { Network = network; }
 
 void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {
     TimeHook = std::move(hook);
@@ -180,15 +180,7 @@ std::string BackendProgramPath() {
     return (std::filesystem::current_path(ec) / "bludiste").string();
 }
 
-NetIdentity BackendNetworkIdentity() {
-    NetIdentity id;
-    id.present = Network.present;
-    id.userName = Network.userName;
-    id.objectId = Network.objectId;
-    id.supervisor = Network.supervisor;
-    id.remote = Network.remote;
-    return id;
-}
+NetIdentity BackendNetworkIdentity() { return Network; }
 
 void BackendPrintText(const std::string& utf8) {
     int row, column;
@@ -210,3 +202,5 @@ void BackendPrintText(const std::string& utf8) {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+HostKind BackendHostKind() { return HostKind::Window; }

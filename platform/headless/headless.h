@@ -6,13 +6,7 @@
 #include <functional>
 #include <string>
 
-struct HeadlessNetwork {
-    bool present = false;         // a connection number is given
-    std::string userName;         // login name (UTF-8, cut by the program to its field)
-    uint32_t objectId = 0;        // the bindery object ID
-    bool supervisor = false;      // access level 33h rather than 31h
-    bool remote = false;          // the program directory counts as a network drive
-};
+#include "platform/pc/net_identity.h"
 
 // Configuration, before the program starts.
 void HeadlessSetProgramPath(const std::string& path);     // the "executable" in --dir
@@ -26,7 +20,7 @@ void HeadlessSetFileDelay(uint32_t microseconds);
 // those calls since. For the tests of what a failure or a kill leaves.
 void HeadlessSetFileFault(uint32_t call, int error);
 uint32_t HeadlessFileChanges();
-void HeadlessSetNetwork(const HeadlessNetwork& network);
+void HeadlessSetNetwork(const NetIdentity& network);
 // Called whenever virtual time has advanced, with the time now (microseconds since
 // start): the runner delivers what is due and returns the time of its next event
 // (UINT64_MAX when none), so that idle sleeps end there.

@@ -3,11 +3,11 @@
 // and an idle program costs nothing, host events turned into key words and pointer moves,
 // and the host's time, path and identity.
 #include "platform/backend.h"
-#include "platform/game_host.h"
-#include "platform/host_text.h"
-#include "platform/host_typing.h"
+#include "platform/capture/screenshot.h"
+#include "platform/host/game_host.h"
+#include "platform/host/host_text.h"
+#include "platform/host/host_typing.h"
 #include "platform/internal.h"
-#include "platform/screenshot.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <atomic>
@@ -136,10 +136,8 @@ bool HeldByPause(const SDL_Event& e) {
                e.key.keysym.scancode != MuteKey && !(e.key.keysym.mod & KMOD_ALT);
     case SDL_TEXTINPUT:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        return true;
-    default:
-        return false;
+    case SDL_MOUSEBUTTONUP: return true;
+    default: return false;
     }
 }
 
@@ -164,9 +162,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERAXISMOTION:
-        SdlPadHandleEvent(e);
-        break;
+    case SDL_CONTROLLERAXISMOTION: SdlPadHandleEvent(e); break;
     case SDL_WINDOWEVENT:
         // The emulated pointer is drawn only while the host's is over the window.
         if (e.window.event == SDL_WINDOWEVENT_ENTER) MouseHostInside(true);
@@ -396,3 +392,5 @@ NetIdentity BackendNetworkIdentity() {
 
 // The files live on the host's disk already.
 void BackendFileSettled(const std::string&) {}
+
+HostKind BackendHostKind() { return HostKind::Window; }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host_settings.h"
+#include "platform/host/host_settings.h"
 
 // Opens, shows or hides the window as the emulated display's mode asks.
 void SdlFollowDisplayMode();

@@ -2,9 +2,9 @@
 // d-pad and the left stick give the arrow keys, the buttons what the window's settings
 // give them (A Enter, B Escape, Start the host's pause unless changed). Nothing of the
 // program knows: the keys reach the emulated keyboard as the window's keys do.
-#include "platform/sdl/sdl_host.h"
-#include "platform/host_keys.h"
+#include "platform/host/host_keys.h"
 #include "platform/internal.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int UsageReturn = 40, UsageEscape = 41, UsageSpace = 44;
 // The stick gives its arrow past a third of its way and takes it back under a sixth.
 constexpr int StickPress = 11000, StickRelease = 5500;
 
-int StickX = 0, StickY = 0;      // the stick's direction per axis: -1, 0 or 1
+int StickX = 0, StickY = 0;   // the stick's direction per axis: -1, 0 or 1
 
 void Press(int usage) { KeyboardPushWord(HostKeyWord(usage, HostKeyState{}, 0)); }
 
@@ -42,10 +42,11 @@ int SettingsButton(int button) {
 }
 
 void Button(int button) {
-    int arrow = button == SDL_CONTROLLER_BUTTON_DPAD_UP     ? UsageUp
-              : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN   ? UsageDown
-              : button == SDL_CONTROLLER_BUTTON_DPAD_LEFT   ? UsageLeft
-              : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT  ? UsageRight : 0;
+    int arrow = button == SDL_CONTROLLER_BUTTON_DPAD_UP      ? UsageUp
+                : button == SDL_CONTROLLER_BUTTON_DPAD_DOWN  ? UsageDown
+                : button == SDL_CONTROLLER_BUTTON_DPAD_LEFT  ? UsageLeft
+                : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? UsageRight
+                                                             : 0;
     int b = SettingsButton(button);
     PadAction action = b >= 0 ? SdlSettings().pad[b] : PadAction::None;
     // Paused, only the button that pauses acts.
@@ -62,25 +63,21 @@ void Axis(int& direction, int value, int negativeUsage, int positiveUsage) {
     direction = now;
 }
 
-} // namespace
+}   // namespace
 
 void SdlPadHandleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(e.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(pad);
         StickX = StickY = 0;
         break;
-    case SDL_CONTROLLERBUTTONDOWN:
-        Button(e.cbutton.button);
-        break;
+    case SDL_CONTROLLERBUTTONDOWN: Button(e.cbutton.button); break;
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Axis(StickX, e.caxis.value, UsageLeft, UsageRight);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Axis(StickY, e.caxis.value, UsageUp, UsageDown);
         break;
-    default:
-        break;
+    default: break;
     }
 }

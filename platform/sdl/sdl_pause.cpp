@@ -3,8 +3,8 @@
 // comes back (unless the host settings turn that off). Paused, the title says so and the
 // picture is shown dimmed by the host; display memory is not touched. The title also
 // shows a short notice (a screenshot written) for two seconds.
+#include "platform/host/host_text.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/host_text.h"
 
 #include "host_texts.h"
 
@@ -16,17 +16,18 @@ namespace {
 bool ByKey = false;
 bool ByFocus = false;
 bool OnFocusLoss = true;
-bool Showing = false;      // the title and the dimmed picture say paused
-std::string Notice;        // shown in the title until NoticeUntil
+bool Showing = false;   // the title and the dimmed picture say paused
+std::string Notice;     // shown in the title until NoticeUntil
 std::chrono::steady_clock::time_point NoticeUntil;
 
 void ShowTitle() {
     if (!SdlWindow()) return;
     const char* title = Showing ? (ByKey ? HostPausedTitle : HostFocusPausedTitle) : HostWindowTitle;
-    SdlSetWindowTitle(SdlWindow(), Notice.empty() ? title : (std::string(title) + " (" + Notice + ")").c_str());
+    SdlSetWindowTitle(SdlWindow(),
+                      Notice.empty() ? title : (std::string(title) + " (" + Notice + ")").c_str());
 }
 
-} // namespace
+}   // namespace
 
 void SdlTitleNotice(const std::string& text) {
     Notice = text;

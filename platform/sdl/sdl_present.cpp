@@ -1,9 +1,9 @@
 // The picture into the window: with a graphics card through a texture that it scales,
 // without one straight into the window's own surface, where only the rectangles that
 // changed are enlarged and sent to the window system.
+#include "platform/host/picture_scale.h"
+#include "platform/pc/present.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/picture_scale.h"
-#include "platform/present.h"
 
 #include <cstdlib>
 #include <cstring>

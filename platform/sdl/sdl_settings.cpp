@@ -13,7 +13,7 @@ HostSettings Current;
 HostSettings Written;
 bool Loaded = false;
 
-} // namespace
+}   // namespace
 
 void SdlLoadSettings() {
     Current = ReadHostSettings();
@@ -34,8 +34,8 @@ void SdlSaveSettings() {
 
 void SdlNoteWindowPlace() {
     SDL_Window* window = SdlWindow();
-    if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED |
-                                                   SDL_WINDOW_MAXIMIZED)))
+    if (!window || (SDL_GetWindowFlags(window) &
+                    (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
         return;
     int w, h, x, y;
     SDL_GetWindowSize(window, &w, &h);

@@ -1,6 +1,6 @@
 // The terminal side of the SDL backend: function 09h output, and the final text screen
 // written in its colours when the program has ended.
-#include "platform/host_terminal.h"
+#include "platform/host/host_terminal.h"
 #include "platform/internal.h"
 #include "platform/sdl/sdl_host.h"
 

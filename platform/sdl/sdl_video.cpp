@@ -1,13 +1,13 @@
 // The window of the SDL backend: opened with graphics mode, hidden in text mode; the
 // 640 x 480 picture scaled by whole factors with black bars, or filling it; the pointer
 // mapped back.
-#include "platform/sdl/sdl_host.h"
-#include "platform/observe.h"
-#include "platform/internal.h"
-#include "platform/present.h"
-#include "platform/picture_scale.h"
-#include "platform/host_text.h"
 #include "host_texts.h"
+#include "platform/host/host_text.h"
+#include "platform/host/picture_scale.h"
+#include "platform/internal.h"
+#include "platform/pc/observe.h"
+#include "platform/pc/present.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,7 +25,7 @@ bool Changed = true;
 uint64_t LastPresentUs = 0;
 uint16_t Buttons = 0;
 int WindowedWidth = 0, WindowedHeight = 0;
-bool WindowedFill = false;       // the window's scaling mode, back when full screen ends
+bool WindowedFill = false;   // the window's scaling mode, back when full screen ends
 
 // Whether the renderer just made draws through an OpenGL that the processor emulates.
 bool IsSoftwareOpenGl() {
@@ -70,11 +70,12 @@ void OpenWindow() {
     // of a core at 60 frames a second, and its threads and memory stay once it is opened;
     // plain copies to the window cost a tenth. So OpenGL is used only on a card.
     bool card = SdlOpenGlOnACard();
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = PictureWidth * factor, h = PictureHeight * factor;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = PictureWidth * factor,
+        h = PictureHeight * factor;
     PlaceAsLastTime(x, y, w, h);
-    Window = SDL_CreateWindow(HostWindowTitle, x, y, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                  (card ? SDL_WINDOW_OPENGL : 0));
+    Window =
+        SDL_CreateWindow(HostWindowTitle, x, y, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
         HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
@@ -158,15 +159,9 @@ bool SdlWindowUnfocused() {
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        SdlPauseFocusChanged(true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        SdlPauseFocusChanged(false);
-        break;
-    case SDL_WINDOWEVENT_MOVED:
-        SdlNoteWindowPlace();
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: SdlPauseFocusChanged(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SdlPauseFocusChanged(false); break;
+    case SDL_WINDOWEVENT_MOVED: SdlNoteWindowPlace(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         SdlNoteWindowPlace();
         SdlPresentShowAll();

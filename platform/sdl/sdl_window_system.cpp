@@ -2,8 +2,8 @@
 // sleeps until an event comes, and whether its OpenGL runs on a graphics card, asked
 // before any renderer is made, so that an OpenGL emulated on the processor is never
 // opened (its threads and memory would stay to the end).
+#include "platform/host/compound_text.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/compound_text.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -87,7 +87,7 @@ void* X11Library(SDL_Window* window, SDL_SysWMinfo& info) {
     return dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
 }
 
-} // namespace
+}   // namespace
 
 // SDL writes the legacy title in the process's locale (the C locale: Latin-1, so the
 // Czech letters come out wrong) and gives up the UTF-8 one where that conversion fails;
@@ -142,7 +142,7 @@ int RequestFailed(Display* display, XErrorEvent* error) {
     return PreviousErrorHandler ? PreviousErrorHandler(display, error) : 0;
 }
 
-} // namespace
+}   // namespace
 
 void SdlWatchWindowSystem(SDL_Window* window) {
     SDL_SysWMinfo info;

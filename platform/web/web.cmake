@@ -53,3 +53,30 @@ foreach(f index.html bludiste.css)
   list(APPEND PAGE_FILES ${PAGE_DIR}/${f})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${PAGE_FILES})
+
+# Every file of the page also compressed beside it (name.gz), for a static server that
+# sends those to a browser that takes gzip.
+set(PAGE_GZ "")
+foreach(f index.html bludiste.css bludiste.js bludiste.wasm bludiste.data navod.html)
+  add_custom_command(OUTPUT ${PAGE_DIR}/${f}.gz
+    COMMAND gzip -9 -n -k -f ${PAGE_DIR}/${f}
+    DEPENDS ${PAGE_DIR}/${f} bludiste page_files)
+  list(APPEND PAGE_GZ ${PAGE_DIR}/${f}.gz)
+endforeach()
+add_custom_target(page_compressed ALL DEPENDS ${PAGE_GZ})
+
+# The read-me as a page of its own, linked below the picture (UTF-8, whatever the server
+# says of a text file's characters).
+set(README ${CMAKE_SOURCE_DIR}/texts/readme.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${README})
+file(READ ${README} README_TEXT)
+foreach(pair "&;&amp;" "<;&lt;" ">;&gt;")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  string(REPLACE "${from}" "${to}" README_TEXT "${README_TEXT}")
+endforeach()
+file(WRITE ${PAGE_DIR}/navod.html "<!doctype html>\n<html lang=\"cs\" translate=\"no\">\n<head>\n"
+  "<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+  "<title>Bludiště: návod ke hře</title>\n</head>\n<body style=\"background:#000;color:#ccc\">\n"
+  "<pre style=\"font:16px/1.3 'DejaVu Sans Mono',monospace;white-space:pre-wrap\">${README_TEXT}</pre>\n"
+  "</body>\n</html>\n")

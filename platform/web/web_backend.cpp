@@ -2,10 +2,12 @@
 // waiting that yield to the browser, page events turned into key words and pointer moves,
 // and the page's time, text and files.
 #include "platform/backend.h"
-#include "platform/host_typing.h"
-#include "platform/host_terminal.h"
+#include "platform/host/host_terminal.h"
+#include "platform/host/host_typing.h"
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
+
+#include <emscripten.h>
 
 namespace {
 
@@ -27,6 +29,20 @@ constexpr uint64_t PlayingSliceUs = 10000;
 // once, and nothing the program draws shows sooner than the browser's next frame. Each
 // wake-up of a page costs the browser far more than one of a window.
 constexpr uint64_t IdleFrameUs = 16683;
+// A sleep this short does not yield: the program's clock runs ahead of the page's by it,
+// up to MaxLeadUs, and the next longer sleep (a retrace, most often) waits until the
+// page's clock is there too. The game's many 1 ms delays between its frames then cost one
+// yield a frame instead of one each, and each delay is exact: a browser's timer of 1 ms
+// fires later than that.
+constexpr uint64_t ShortSleepUs = 2000;
+// After a second without input or a change of the picture, an idle poll waits up to a
+// tenth of a second: input still ends it at once, and a still screen (a menu, a dialog)
+// costs the browser a tenth of the wake-ups.
+constexpr uint64_t QuietAfterUs = 1000000;
+constexpr uint64_t QuietPollUs = 100000;
+uint64_t LastActivityUs = 0;
+constexpr uint64_t MaxLeadUs = 8000;
+uint64_t LeadUs = 0;
 
 bool HandleEvent(const int32_t* f, const char* text) {
     switch (f[0]) {
@@ -59,6 +75,7 @@ bool TakeEvents() {
     char text[32];
     bool any = false;
     while (bludiste_page_next_event(fields, text, int(sizeof text))) any = HandleEvent(fields, text) || any;
+    if (any) LastActivityUs = BackendNowUs();
     return any;
 }
 
@@ -118,9 +135,21 @@ void BackendStop() {
     bludiste_page_end(FinalTextScreen(true).c_str());
 }
 
+namespace {
+
+uint64_t PageNowUs() { return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0); }
+
+// After a yield: what is left of the lead, so that the program's clock never goes back.
+void SettleLead(uint64_t was) {
+    uint64_t page = PageNowUs();
+    LeadUs = was > page ? was - page : 0;
+}
+
+}   // namespace
+
 uint64_t BackendNowUs() {
     if (Virtual) return VirtualNowUs;
-    return uint64_t((bludiste_page_clock_ms() - StartMs) * 1000.0);
+    return PageNowUs() + LeadUs;
 }
 
 void BackendSleepUntilUs(uint64_t t) {
@@ -129,10 +158,17 @@ void BackendSleepUntilUs(uint64_t t) {
         return;
     }
     BackendPump();
+    uint64_t now = BackendNowUs();
+    if (t <= now) return;
+    if (t - now <= ShortSleepUs && LeadUs + (t - now) <= MaxLeadUs) {
+        LeadUs += t - now;
+        return;
+    }
+    LeadUs = 0;
     // Input ends the browser's part of the wait, so that a button takes the moment it
     // changed (a click within a pause of the program's is not seen after it).
-    for (uint64_t now = BackendNowUs(); now < t; now = BackendNowUs()) {
-        Yield(t - now, true);
+    for (uint64_t page = PageNowUs(); page < t; page = PageNowUs()) {
+        Yield(t - page, true);
         BackendPump();
     }
 }
@@ -146,15 +182,26 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
-    Yield(untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs, true);
+    uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
+    if (now - LastActivityUs > QuietAfterUs && wait < QuietPollUs) wait = QuietPollUs;
+    Yield(wait, true);
+    SettleLead(now);
     BackendPump();
 }
 
 void BackendDisplayChanged() {
-    if (!Virtual) bludiste_page_picture_changed();
+    if (Virtual) return;
+    LastActivityUs = BackendNowUs();
+    bludiste_page_picture_changed();
 }
 
-void BackendRetraceReached() {}
+// The retraces the program has waited for: the game's frames, for the benchmark's figure
+// of its speed (59.94 a second on the PC).
+uint32_t Retraces = 0;
+
+void BackendRetraceReached() { ++Retraces; }
+
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t bludiste_web_retraces() { return Retraces; }
 
 void BackendWallClock(int& year, int& month, int& day, int& hour, int& minute, int& second,
                       int& hundredths) {
@@ -176,4 +223,9 @@ NetIdentity BackendNetworkIdentity() { return NetIdentity{}; }
 
 void BackendPrintText(const std::string& utf8) { bludiste_page_print(utf8.c_str()); }
 
+// For the page's question before it is closed or reloaded.
+extern "C" EMSCRIPTEN_KEEPALIVE int bludiste_web_work_at_stake() { return PlatformWorkAtStake() ? 1 : 0; }
+
 void BackendFileSettled(const std::string& hostPath) { bludiste_page_file_settled(hostPath.c_str()); }
+
+HostKind BackendHostKind() { return HostKind::Page; }

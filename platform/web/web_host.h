@@ -3,13 +3,15 @@
 #pragma once
 #include <cstdint>
 
-// The picture as the page draws it: 640 x 480 RGBA bytes, and the rectangle that changed
-// since the last one (the browser then redraws only that much of the page).
+// The picture as the page draws it: 640 x 480 RGBA bytes, and the rectangles that
+// changed since the last one (x, y, width, height each; the browser then redraws only
+// those parts of the page).
 struct Presented {
     const uint8_t* pixels;
-    int32_t x, y, width, height;     // width 0: nothing changed
+    int32_t count;   // 0: nothing changed
+    const int32_t* rects;
 };
-static_assert(sizeof(Presented) == 20);
+static_assert(sizeof(Presented) == 12);
 
 extern "C" {
 // ---- provided by the program, for the page ----

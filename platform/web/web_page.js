@@ -18,10 +18,18 @@ mergeInto(LibraryManager.library, {
     // The picture.
     canvas: null,
     context: null,
-    image: null,
+    image: null,          // an ImageData over the program's picture
+    imageAt: 0,
     framePending: false,
+    lastDrawMs: -1e9,
+    drawIntervalMs: 25,   // after a frame drawn, the next at the browser frame after this
     firstPictureMs: -1,
     leftAlt: false,
+    fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
+    placement: null,      // where the picture and the page's lines lie (Page.layout)
+    big: null,            // the sharp fill's enlarged picture
+    bigContext: null,
+    keyboardLocked: false,
     // The virtual clock of tests: the limit the program may run to, where it stopped.
     virtual: false,
     wallStartMs: Date.UTC(2026, 0, 1, 12, 0, 0),
@@ -33,6 +41,7 @@ mergeInto(LibraryManager.library, {
     audioEnd: 0,
     soundQueued: 0,       // samples queued in all, for the tests
     audioResting: false,  // suspended after a while of silence, until the next sound
+    audioHidden: false,   // closed while the page is hidden
     soundEnd: 0,          // where the last sound queued ends (audio clock)
     lastSoundMs: 0,
     restAfterMs: 2000,
@@ -41,6 +50,13 @@ mergeInto(LibraryManager.library, {
     dir: '/bludiste/',
     db: null,
     ownsStore: false,
+    storeState: 'own',    // 'waiting' for another tab, 'stopped' after handing over
+    stopped: false,
+    // What the page does for the program, counted for the benchmark: its waits, the tasks
+    // it posts itself, the frames it draws (and the program's retraces, its game frames).
+    counts: {waits: 0, tasks: 0, frames: 0},
+    releaseStore: null,
+    tabs: null,           // a BroadcastChannel between the game's tabs
     restored: {},
     packed: {},
     pending: null,        // a Map, made in setUp (the library's objects are written out as text)
@@ -48,6 +64,12 @@ mergeInto(LibraryManager.library, {
     flushScheduled: false,
     storeWaiters: [],
     storeName: 'soubory',
+    // The store's format, in a record of its own under a name no DOS file can have: its
+    // records are {data: bytes, hra: 1}, each written by the game. The first format's had
+    // no such record and no mark.
+    formatKey: ':format',
+    format: 2,
+    persistAsked: false,
     terminal: '',
 
     // USB HID usage IDs of the physical keys, by the page's key codes.
@@ -87,9 +109,12 @@ mergeInto(LibraryManager.library, {
       Page.pending = new Map();
       Page.canvas = document.getElementById('obrazovka');
       Page.context = Page.canvas.getContext('2d', {alpha: false});
-      Page.image = Page.context.createImageData(Page.width, Page.height);
+      Page.big = document.getElementById('zvetseno');
+      try {
+        Page.fill = localStorage.getItem('bludiste-obraz') === 'vyplnit';
+      } catch (e) {}
       Page.listen();
-      Page.fit();
+      Page.layout();
       Page.openStore();
       window.bludiste = Page.testInterface();
       Module['onAbort'] = function(what) {
@@ -100,6 +125,7 @@ mergeInto(LibraryManager.library, {
 
     // A task of its own, right after the current one: not slowed as nested timers are.
     soon: function(fn) {
+      Page.counts.tasks++;
       Page.soonQueue.push(fn);
       Page.channel.port2.postMessage(0);
     },
@@ -131,9 +157,15 @@ mergeInto(LibraryManager.library, {
       if (e.code === 'AltLeft') Page.leftAlt = true;
       if (!e.altKey) Page.leftAlt = false;
       Page.startAudio();
+      // The page's own keys, which the game does not see: full screen, the fill.
       if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
         e.preventDefault();
         if (!e.repeat) Page.toggleFullScreen();
+        return;
+      }
+      if (e.altKey && !e.ctrlKey && e.code === 'KeyF') {
+        e.preventDefault();
+        if (!e.repeat) Page.toggleFill();
         return;
       }
       if (!Page.browserKeeps(e)) e.preventDefault();
@@ -157,7 +189,7 @@ mergeInto(LibraryManager.library, {
 
     // The pointer in picture pixels, clamped to the picture's edge.
     pointAt: function(e) {
-      var r = Page.canvas.getBoundingClientRect();
+      var r = e.target.getBoundingClientRect();
       var x = Math.floor((e.clientX - r.left) * Page.width / r.width);
       var y = Math.floor((e.clientY - r.top) * Page.height / r.height);
       return [Math.min(Page.width - 1, Math.max(0, x)), Math.min(Page.height - 1, Math.max(0, y))];
@@ -169,7 +201,7 @@ mergeInto(LibraryManager.library, {
       Page.push([2, p[0], p[1], 0, '']);
       if (e.type === 'pointerdown') {
         Page.startAudio();
-        Page.canvas.setPointerCapture(e.pointerId);
+        e.target.setPointerCapture(e.pointerId);
       }
       if (e.type !== 'pointermove') {
         Page.push([3, e.buttons & 7, 0, 0, '']);
@@ -183,15 +215,18 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', Page.keyDown);
       window.addEventListener('keyup', Page.keyUp);
       window.addEventListener('blur', function() { Page.leftAlt = false; });
-      ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
-        Page.canvas.addEventListener(type, Page.onPointer);
+      [Page.canvas, Page.big].forEach(function(c) {
+        ['pointermove', 'pointerdown', 'pointerup'].forEach(function(type) {
+          c.addEventListener(type, Page.onPointer);
+        });
+        c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
       });
-      Page.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window.addEventListener('resize', Page.fit);
+      window.addEventListener('resize', Page.layout);
       document.addEventListener('visibilitychange', Page.onVisibility);
       Page.onVisibility();
-      document.addEventListener('fullscreenchange', Page.fit);
+      document.addEventListener('fullscreenchange', Page.onFullScreen);
       window.addEventListener('pagehide', function() { Page.flushFiles(); });
+      window.addEventListener('beforeunload', Page.onLeaving);
       var again = document.getElementById('hrat-znovu');
       if (again) again.addEventListener('click', function() { location.reload(); });
       // An error in the page's own script leaves the program stopped where it was.
@@ -209,11 +244,41 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // F5, Ctrl+R, Ctrl+W, closing the tab: the browser asks first while the player would
+    // lose something (the program tells what), as the game itself asks nothing.
+    workAtStake: function() {
+      return !Page.ended && Page.ownsStore && Page.ask('_bludiste_web_work_at_stake') !== 0;
+    },
+
+    // A question to the program (an export that does not wait), 0 before it runs.
+    ask: function(name) {
+      return Module['calledRun'] && !Page.ended ? Module[name]() : 0;
+    },
+
+    onLeaving: function(e) {
+      Page.flushFiles();
+      if (!Page.workAtStake()) return;
+      e.preventDefault();
+      e.returnValue = '';
+    },
+
     onVisibility: function() {
       if (Page.virtual) return;
       if (document.hidden) {
         if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
+        // The audio would run on unheard, and even a suspended context keeps the
+        // browser's sound service busy: it is closed, and made anew when the page shows.
+        if (Page.audio) {
+          Page.audio.close();
+          Page.audio = null;
+          Page.audioResting = false;
+          Page.audioHidden = true;
+        }
       } else if (Page.hiddenSince >= 0) {
+        if (Page.audioHidden) {
+          Page.audioHidden = false;
+          Page.startAudio();
+        }
         Page.hiddenMs += performance.now() - Page.hiddenSince;
         Page.hiddenSince = -1;
         Page.held.splice(0).forEach(function(go) { Page.soon(go); });
@@ -222,45 +287,161 @@ mergeInto(LibraryManager.library, {
 
     // ---- the picture ----
 
-    // The largest whole factor of device pixels that fits, so that every pixel is sharp.
-    fit: function() {
-      var area = document.getElementById('plocha');
+    // Lays the page out in the window (or the screen): the picture enlarged by the largest
+    // whole factor of device pixels that fits, so that every pixel is sharp, or filling it
+    // (Alt+F: enlarged by the next whole factor, then reduced smoothly); below factor 1
+    // reduced smoothly, so that all of it shows. The page's lines go into the border it
+    // leaves, below or beside it, or over the border where neither has room: they never
+    // cost a factor. Keeps in Page.placement, and tells in a 'bludiste-layout' event of
+    // the window, where the picture lies and the border free on each side (CSS pixels):
+    // other controls belong there, never over the picture.
+    layout: function() {
+      var root = document.documentElement;
+      var W = root.clientWidth, H = root.clientHeight;
       var dpr = window.devicePixelRatio || 1;
-      var w, h;
-      if (document.fullscreenElement) {
-        w = area.clientWidth;
-        h = area.clientHeight;
+      var snap = function(v) { return Math.round(v * dpr) / dpr; };
+      var k = Math.floor(Math.min(W * dpr / Page.width, H * dpr / Page.height));
+      var fit = Math.min(W / Page.width, H / Page.height);
+      // On a screen of fine pixels (a phone's) the fill's blended edges are too fine to
+      // see, and a whole factor may leave half of it unused.
+      var fill = Page.fill || (dpr >= 2 && k / dpr < 0.75 * fit);
+      var mode = k < 1 ? 'reduced' : fill ? 'fill' : 'whole';
+      var scale = mode === 'whole' ? k / dpr : fit;
+      var lines = document.getElementById('radky');
+      lines.classList.remove('pres', 'vedle');
+      lines.style.width = W + 'px';
+      var lh = lines.offsetHeight;
+      // Reduced anyway, the picture may be a little smaller still to leave the lines room.
+      if (mode === 'reduced' && Page.height * scale + lh > H && (H - lh) / Page.height * Page.width >= 160)
+        scale = Math.min(W / Page.width, (H - lh) / Page.height);
+      var w = Math.floor(Page.width * scale * dpr) / dpr, h = Math.floor(Page.height * scale * dpr) / dpr;
+      if (mode === 'fill' && w * dpr === Page.width * k && h * dpr === Page.height * k) mode = 'whole';
+      var x = snap((W - w) / 2), y = snap((H - h) / 2);
+      // The lines: below the picture (the two centred together), else beside it on the
+      // right, else over the border at the bottom.
+      var where = 'below';
+      var at = {x: 0, y: 0, width: W, height: lh};
+      if (lh <= H - h) {
+        y = snap((H - h - lh) / 2);
+        at.y = y + h;
       } else {
-        var below = 0;
-        ['ovladani', 'zprava'].forEach(function(id) {
-          var el = document.getElementById(id);
-          if (el) below += el.offsetHeight;
-        });
-        w = document.documentElement.clientWidth - 16;
-        h = window.innerHeight - below - 24;
+        var side = W - x - w;
+        lines.classList.add('vedle');
+        lines.style.width = side + 'px';
+        if (side >= 160 && lines.offsetHeight <= H) {
+          where = 'beside';
+          at = {x: x + w, y: H - lines.offsetHeight, width: side, height: lines.offsetHeight};
+        } else {
+          where = 'over';
+          lines.classList.remove('vedle');
+          lines.classList.add('pres');
+          lines.style.width = W + 'px';
+          at = {x: 0, y: H - lines.offsetHeight, width: W, height: lines.offsetHeight};
+        }
       }
-      var k = Math.max(1, Math.floor(Math.min(w * dpr / Page.width, h * dpr / Page.height)));
-      Page.canvas.style.width = Page.width * k / dpr + 'px';
-      Page.canvas.style.height = Page.height * k / dpr + 'px';
+      lines.style.left = at.x + 'px';
+      lines.style.top = at.y + 'px';
+      at.where = where;
+      [Page.canvas, Page.big].forEach(function(c) {
+        c.style.left = x + 'px';
+        c.style.top = y + 'px';
+        c.style.width = w + 'px';
+        c.style.height = h + 'px';
+      });
+      ['nahravam', 'jinde'].forEach(function(id) {
+        var el = document.getElementById(id);
+        el.style.left = x + 'px';
+        el.style.top = y + 'px';
+        el.style.width = w + 'px';
+        el.style.height = h + 'px';
+      });
+      Page.canvas.classList.toggle('plynule', mode === 'reduced');
+      document.getElementById('plocha').classList.toggle('vyplnit', mode === 'fill');
+      var was = Page.placement;
+      Page.placement = {x: x, y: y, width: w, height: h, mode: mode, factor: w * dpr / Page.width,
+                        border: {left: x, top: y, right: W - x - w, bottom: H - y - h}, lines: at};
+      if (mode === 'fill') {
+        // The enlarged picture, whole factor e, which the browser then reduces smoothly.
+        var e = Math.ceil(w * dpr / Page.width);
+        if (Page.big.width !== Page.width * e) {
+          Page.big.width = Page.width * e;
+          Page.big.height = Page.height * e;
+          Page.bigContext = Page.big.getContext('2d', {alpha: false});
+          Page.bigContext.imageSmoothingEnabled = false;
+        }
+        if (!was || was.mode !== 'fill' || was.width !== w) Page.enlarge(0, 0, Page.width, Page.height);
+      }
+      window.dispatchEvent(new CustomEvent('bludiste-layout', {detail: Page.placement}));
+      return Page.placement;
     },
 
+    // The sharp fill: rectangle (x, y, w, h) of the picture into the enlarged canvas.
+    enlarge: function(x, y, w, h) {
+      var e = Page.big.width / Page.width;
+      Page.bigContext.drawImage(Page.canvas, x, y, w, h, x * e, y * e, w * e, h * e);
+    },
+
+    toggleFill: function() {
+      Page.fill = !Page.fill;
+      try {
+        localStorage.setItem('bludiste-obraz', Page.fill ? 'vyplnit' : 'nasobky');
+      } catch (e) {}
+      Page.layout();
+    },
+
+    // The whole page goes full screen, its lines with it. The browser leaves full screen
+    // on Esc, which the game needs (it interrupts a game, cancels a dialog, leaves the
+    // editor): where the browser can lock the keyboard, Esc goes to the game and a long
+    // press of it leaves; elsewhere the key line says how to leave.
     toggleFullScreen: function() {
-      var area = document.getElementById('plocha');
-      if (document.fullscreenElement) document.exitFullscreen();
-      else if (area.requestFullscreen) area.requestFullscreen().catch(function() {});
+      var root = document.documentElement;
+      if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+      else if (root.requestFullscreen) root.requestFullscreen().catch(function() {});
+    },
+
+    onFullScreen: function() {
+      var leave = document.getElementById('opustit');
+      var full = !!document.fullscreenElement;
+      var said = function(locked) {
+        Page.keyboardLocked = locked;
+        leave.textContent = !full ? '' : locked ? 'celou obrazovku opustíte dlouhým stiskem Esc nebo Alt+Enter' :
+            'Esc zde opustí celou obrazovku (hra ho nedostane), Alt+Enter také';
+        Page.layout();
+      };
+      if (full && navigator.keyboard && navigator.keyboard.lock) {
+        navigator.keyboard.lock(['Escape']).then(function() { said(true); }, function() { said(false); });
+      } else {
+        if (!full && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+        said(false);
+      }
     },
 
     draw: function() {
       Page.framePending = false;
       if (Page.ended) return;
+      Page.lastDrawMs = performance.now();
       var at = Module['_bludiste_web_compose']() >> 2;
-      var x = HEAP32[at + 1], y = HEAP32[at + 2], w = HEAP32[at + 3], h = HEAP32[at + 4];
-      if (!w) return;
-      var pixels = HEAPU8.subarray(HEAPU32[at], HEAPU32[at] + Page.width * Page.height * 4);
-      Page.image.data.set(pixels);
-      Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
-      if (Page.firstPictureMs < 0) {
-        // The first title begins to fade in: the first picture not wholly black.
+      var count = HEAP32[at + 1], rects = HEAP32[at + 2] >> 2;
+      if (!count) return;
+      // The canvas takes the program's bytes where they are (a new view only after the
+      // memory grew), and copies only the rectangles that changed.
+      if (!Page.image || Page.image.data.buffer !== HEAPU8.buffer || Page.imageAt !== HEAPU32[at]) {
+        Page.imageAt = HEAPU32[at];
+        Page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Page.imageAt, Page.width * Page.height * 4),
+                                   Page.width, Page.height);
+      }
+      for (var i = 0; i < count; ++i) {
+        var r = rects + 4 * i;
+        var x = HEAP32[r], y = HEAP32[r + 1], w = HEAP32[r + 2], h = HEAP32[r + 3];
+        Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
+        if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
+      }
+      Page.counts.frames++;
+      // The text printed so far was on the text screen, which graphics mode cleared.
+      Page.terminal = '';
+      // The first title begins to fade in: the first picture not wholly black.
+      if (Page.firstPictureMs < 0 && new Uint32Array(HEAPU8.buffer, Page.imageAt, Page.width * Page.height)
+                                         .some(function(p) { return p !== 0xFF000000; })) {
         Page.firstPictureMs = performance.now();
         document.getElementById('plocha').classList.add('hraje');
       }
@@ -335,18 +516,25 @@ mergeInto(LibraryManager.library, {
         },
         // Resolves once every file the program has settled is in the store.
         stored: function() {
-          return new Promise(function(resolve) {
-            Page.flushFiles();
-            if (!Page.flushing) return resolve(true);
-            Page.storeWaiters.push(resolve);
-          });
+          return new Promise(function(resolve) { Page.whenStored(resolve); });
+        },
+        // Whether leaving the page now would be asked first.
+        leaving: function() {
+          var e = new Event('beforeunload', {cancelable: true});
+          Page.onLeaving(e);
+          return e.defaultPrevented;
         },
         state: function() {
           return {ended: Page.ended, halted: Page.haltedUs, firstPictureMs: Page.firstPictureMs,
-                  store: !!Page.db && Page.ownsStore, text: document.getElementById('text').textContent,
+                  store: !!Page.db && Page.ownsStore, storeState: Page.storeState,
+                  elsewhere: document.getElementById('jinde').hidden ? '' :
+                             document.getElementById('jinde-text').textContent,
+                  text: document.getElementById('text').textContent,
                   note: document.getElementById('zprava').textContent,
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
-                  soundQueued: Page.soundQueued};
+                  soundQueued: Page.soundQueued, placement: Page.placement,
+                  fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked,
+                  counts: Object.assign({retraces: Page.ask('_bludiste_web_retraces')}, Page.counts)};
         },
       };
     },
@@ -363,30 +551,97 @@ mergeInto(LibraryManager.library, {
       } catch (e) {
         try { Page.audio = new Context(); } catch (e2) { return; }
       }
+      // A new context's clock starts at 0: nothing is queued on it yet.
+      Page.audioEnd = 0;
+      Page.soundEnd = 0;
       Page.audio.resume();
     },
 
     // ---- the files ----
 
-    // One page at a time writes the store: each page has its own copy of every file, so
-    // two would overwrite each other's scores. The lock is held while the page lives; a
-    // page that does not get it soon (the game is open in another tab) reads the store
-    // but keeps what it writes to itself. A reload gets it as soon as the old page goes.
+    // One tab at a time plays and writes the store: each has its own copy of every file,
+    // so two would overwrite each other's scores. The tab that plays holds a Web Lock while
+    // it lives. A tab opened beside it says so on the picture's place, does not start the
+    // game, and waits for the lock: it gets it when the other tab closes (a reload as soon
+    // as the old page goes), or when the player takes the game over here, which makes the
+    // other tab store all it has, stop and say so.
     claimStore: function(then) {
-      if (!navigator.locks) return then(true);
-      var decided = false;
-      var decide = function(own) {
-        if (decided) return false;
-        decided = true;
-        then(own);
-        return true;
+      if (!navigator.locks) return then();
+      var hold = function() {
+        Page.storeState = 'own';
+        document.getElementById('plocha').classList.remove('jinde');
+        document.getElementById('jinde').hidden = true;
+        then();
+        return new Promise(function(release) { Page.releaseStore = release; });
       };
-      var timer = setTimeout(function() { decide(false); }, 1500);
-      navigator.locks.request('bludiste-soubory', function() {
-        if (!decide(true)) return;           // too late: let it go at once
-        clearTimeout(timer);
-        return new Promise(function() {});
-      }).catch(function() { decide(true); });
+      var shown = null;
+      navigator.locks.request('bludiste-soubory', {ifAvailable: true}, function(lock) {
+        if (lock) return hold();
+        Page.storeState = 'waiting';
+        // A reload waits for the page it replaces a moment: no message for that.
+        shown = setTimeout(function() {
+          Page.elsewhere('Hra už běží v jiné záložce nebo okně tohoto prohlížeče. Hrát lze jen v jednom ' +
+                         '(jinak by si přepisovaly rekordy a uložené hry). Až tu záložku zavřete, hra ' +
+                         'začne tady.', 'Hrát v této záložce');
+        }, Page.wantsStore() ? 0 : 300);
+        if (Page.wantsStore()) Page.takeOver();
+        navigator.locks.request('bludiste-soubory', function() {
+          clearTimeout(shown);
+          return hold();
+        }).catch(function() {});
+      }).catch(function() { then(); });
+      Page.tabs = window.BroadcastChannel ? new BroadcastChannel('bludiste') : null;
+      if (Page.tabs) Page.tabs.onmessage = function(m) {
+        if (m.data === 'prevzit' && Page.storeState === 'own') Page.handOver();
+      };
+    },
+
+    // The player chose this tab (here, or before the reload that brought it).
+    wantsStore: function() {
+      try {
+        return sessionStorage.getItem('bludiste-prevzit') === '1';
+      } catch (e) {
+        return false;
+      }
+    },
+
+    takeOver: function() {
+      try {
+        sessionStorage.removeItem('bludiste-prevzit');
+      } catch (e) {}
+      if (Page.tabs) Page.tabs.postMessage('prevzit');
+    },
+
+    // The text (and a button) on the picture's place, instead of the picture.
+    elsewhere: function(text, button) {
+      document.getElementById('jinde-text').textContent = text;
+      document.getElementById('prevzit').textContent = button;
+      document.getElementById('jinde').hidden = false;
+      document.getElementById('plocha').classList.add('jinde');
+    },
+
+    // Another tab takes the game over: everything settled is stored, the program stops
+    // where it waits, and the lock goes to the other tab once the store has it all.
+    handOver: function() {
+      Page.storeState = 'stopped';
+      Page.stopped = true;
+      Page.waker = null;
+      Page.finish();
+      Page.whenStored(function(ok) {
+        if (Page.db) Page.db.close();
+        Page.db = null;
+        Page.elsewhere(ok ? 'Hra se přesunula do jiné záložky a tady se zastavila; vše, co jste tu uložili, ' +
+                            'je uloženo.' :
+                            'Hra se přesunula do jiné záložky a tady se zastavila; poslední změny prohlížeč ' +
+                            'neuložil.', 'Hrát zase tady');
+        if (Page.releaseStore) Page.releaseStore();
+      });
+    },
+
+    whenStored: function(then) {
+      Page.flushFiles();
+      if (!Page.flushing) return then(true);
+      Page.storeWaiters.push(then);
     },
 
     openStore: function() {
@@ -394,39 +649,87 @@ mergeInto(LibraryManager.library, {
         Page.db = null;
         Page.note('Prohlížeč nedovoluje ukládat: nastavení a rekordy vydrží jen do zavření stránky.');
       };
+      document.getElementById('prevzit').addEventListener('click', function() {
+        if (Page.storeState === 'waiting') return Page.takeOver();
+        // A stopped tab starts afresh, from what the other one stored.
+        try {
+          sessionStorage.setItem('bludiste-prevzit', '1');
+        } catch (e) {}
+        location.reload();
+      });
       if (!window.indexedDB) return broken();
       addRunDependency('bludiste-soubory');
-      Page.claimStore(function(own) {
-        Page.ownsStore = own;
-        if (!own) Page.note('Hra je otevřená i v jiné záložce: co změníte tady, se neuloží.');
+      Page.claimStore(function() {
+        Page.ownsStore = true;
         Page.readStore(broken);
       });
     },
 
     readStore: function(broken) {
       var done = function() { removeRunDependency('bludiste-soubory'); };
-      var request;
-      try {
-        request = indexedDB.open('bludiste', 1);
-      } catch (e) {
-        broken();
-        return done();
-      }
-      request.onupgradeneeded = function() { request.result.createObjectStore(Page.storeName); };
-      request.onerror = function() { broken(); done(); };
-      request.onsuccess = function() {
-        Page.db = request.result;
-        var tx = Page.db.transaction(Page.storeName, 'readonly');
-        var cursor = tx.objectStore(Page.storeName).openCursor();
-        cursor.onsuccess = function() {
-          var c = cursor.result;
-          if (!c) return;
-          Page.restored[c.key] = c.value;
-          c.continue();
+      var open = function(version) {
+        var request;
+        try {
+          request = version ? indexedDB.open('bludiste', version) : indexedDB.open('bludiste');
+        } catch (e) {
+          broken();
+          return done();
+        }
+        request.onupgradeneeded = function() {
+          if (!request.result.objectStoreNames.contains(Page.storeName))
+            request.result.createObjectStore(Page.storeName);
         };
-        tx.oncomplete = done;
-        tx.onerror = tx.onabort = function() { broken(); done(); };
+        request.onerror = function() { broken(); done(); };
+        request.onsuccess = function() {
+          var db = request.result;
+          // A database of that name without the store: the store is added beside.
+          if (!db.objectStoreNames.contains(Page.storeName)) {
+            var next = db.version + 1;
+            db.close();
+            return open(next);
+          }
+          Page.db = db;
+          var tx = db.transaction(Page.storeName, 'readonly');
+          var cursor = tx.objectStore(Page.storeName).openCursor();
+          cursor.onsuccess = function() {
+            var c = cursor.result;
+            if (!c) return;
+            Page.restored[c.key] = c.value;
+            c.continue();
+          };
+          tx.oncomplete = function() {
+            Page.checkFormat();
+            done();
+          };
+          tx.onerror = tx.onabort = function() { broken(); done(); };
+        };
       };
+      open(0);
+    },
+
+    // The first format's store is upgraded: its file records were the game's own, marked
+    // now. A store of another format (a newer page's) is left as it is and not used.
+    checkFormat: function() {
+      var format = Page.restored[Page.formatKey];
+      delete Page.restored[Page.formatKey];
+      if (format && format.format === Page.format) return;
+      if (format !== undefined) {
+        Page.restored = {};
+        Page.db = null;
+        Page.note('Data hry v tomto prohlížeči uložila jiná verze stránky; tato je nepřečte ani nepřepíše. ' +
+                  'Hrajete bez nich a nic se neuloží.');
+        return;
+      }
+      var tx = Page.db.transaction(Page.storeName, 'readwrite');
+      var store = tx.objectStore(Page.storeName);
+      Object.keys(Page.restored).forEach(function(name) {
+        var r = Page.restored[name];
+        var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
+        if (!data) return;               // left in the store as it is, never read
+        Page.restored[name] = {data: data, hra: 1};
+        store.put(Page.restored[name], name);
+      });
+      store.put({format: Page.format}, Page.formatKey);
     },
 
     flushFiles: function() {
@@ -446,19 +749,28 @@ mergeInto(LibraryManager.library, {
           return;
         }
         var store = tx.objectStore(Page.storeName);
+        // A file deleted is taken out (a packed one is then as it came with the page).
         entries.forEach(function(entry) {
           var name = entry[0], data = entry[1];
-          if (data) store.put({data: data}, name);
-          else if (Page.packed[name]) store.put({deleted: true}, name);
+          if (data) store.put({data: data, hra: 1}, name);
           else store.delete(name);
         });
+        if (tx.commit) tx.commit();      // at once: the tab may be closing
         Page.flushing++;
         var settled = function(ok) {
           Page.flushing--;
           if (!ok) Page.note('Prohlížeč změny souborů neuložil (místo pro data je nejspíš plné).');
           if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(ok); });
         };
-        tx.oncomplete = function() { settled(true); };
+        tx.oncomplete = function() {
+          // The browser may evict a page's data when space runs short, unless it is asked
+          // to keep it: once the game has stored something of the player's.
+          if (!Page.persistAsked && navigator.storage && navigator.storage.persist) {
+            Page.persistAsked = true;
+            navigator.storage.persist().catch(function() {});
+          }
+          settled(true);
+        };
         tx.onabort = function() { settled(false); };
       }
       if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(true); });
@@ -475,6 +787,7 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         Page.waker = null;
+        if (Page.stopped) return;          // another tab took the game over
         if (Page.hiddenSince >= 0) Page.held.push(wakeUp);
         // From a timer the program goes on at once; otherwise in a task of its own, so
         // that a wait started from an event handler is not run inside it.
@@ -485,13 +798,15 @@ mergeInto(LibraryManager.library, {
         if (Page.events.length) return finish();
         Page.waker = finish;
       }
-      // Browsers stretch a timer set from a chain of timers to at least 4 ms: a shorter
-      // wait sets its timer from a task of its own.
-      var whole = Math.floor(ms);
+      // A timer fires after its whole milliseconds at the earliest: a sleep waits them
+      // rounded up, so that the program wakes at or after its time, never spinning through
+      // zero-delay tasks for a last fraction of a millisecond. Browsers stretch a timer set
+      // from a chain of timers to at least 4 ms: a shorter one is set from a task of its own.
+      var whole = Math.max(1, Math.ceil(ms));
       var fire = function() { finish(true); };
+      Page.counts.waits++;
       if (whole >= 4) timer = setTimeout(fire, whole);
-      else if (whole >= 1) Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
-      else finish();
+      else Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
     });
   },
 
@@ -513,7 +828,12 @@ mergeInto(LibraryManager.library, {
   bludiste_page_picture_changed: function() {
     if (Page.framePending || Page.ended) return;
     Page.framePending = true;
-    requestAnimationFrame(Page.draw);
+    // Every frame the browser makes costs it far more than the program's picture does
+    // (a software compositor most of all): a picture that changes all the time is drawn
+    // at every second browser frame, and no frame is asked for until then.
+    var wait = Page.lastDrawMs + Page.drawIntervalMs - performance.now();
+    if (wait <= 0) requestAnimationFrame(Page.draw);
+    else setTimeout(function() { requestAnimationFrame(Page.draw); }, Math.ceil(wait));
   },
 
   bludiste_page_draw_now__deps: ['$Page'],
@@ -570,15 +890,15 @@ mergeInto(LibraryManager.library, {
     try {
       FS.readdir(Page.dir).forEach(function(n) { if (n !== '.' && n !== '..') Page.packed[n] = true; });
     } catch (e) {}
-    // Only plain names and records of the store's own shape: anything else in the store
-    // is left there and the packed file stays as it is.
+    // Only plain names and the game's own records of files: anything else in the store is
+    // left there, never read, and a packed file stays as it came (a record of the first
+    // format's deletion of one, which stopped the game from starting, among them).
     Object.keys(Page.restored).forEach(function(name) {
       if (!name || name === '.' || name === '..' || name.indexOf('/') >= 0) return;
       var r = Page.restored[name];
-      var data = r && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
+      var data = r && r.hra === 1 && (r.data instanceof Uint8Array || r.data instanceof ArrayBuffer) ? r.data : null;
       try {
-        if (r && r.deleted === true) FS.unlink(Page.dir + name);
-        else if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
+        if (data) FS.writeFile(Page.dir + name, new Uint8Array(data));
       } catch (e) {}
     });
     Page.restored = {};

@@ -3,8 +3,8 @@
 // pursuers sent off, a board drawn, and the high-score rows turned into the table's text.
 #include <cstring>
 
+#include "base/game_state.h"
 #include "game/board.h"
-#include "game/game_state.h"
 #include "game/pursuers.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"
@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (uint8_t i = 1; i <= 4; ++i) {
             const StartPosition& s = CurrentLevelRecord.Starts[i];
             FuzzCheck(IsCellCorner(s.X, s.Y));
-            g.PursuerTargetX[i] = s.X;
-            g.PursuerTargetY[i] = s.Y;
-            g.PursuerDir[i] = PlayDirection(s.Direction);
+            g.Figures[i].TargetX = s.X;
+            g.Figures[i].TargetY = s.Y;
+            g.Figures[i].Dir = PlayDirection(s.Direction);
             for (int step = 0; step < 8; ++step) {
                 ChoosePursuerDir(i);
-                FuzzCheck(IsCellCorner(g.PursuerTargetX[i], g.PursuerTargetY[i]));
+                FuzzCheck(IsCellCorner(g.Figures[i].TargetX, g.Figures[i].TargetY));
             }
         }
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/data_files.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
 #include "game/play.h"
 #include "records/saved_games.h"
 #include "tests/fuzz/fuzz_support.h"

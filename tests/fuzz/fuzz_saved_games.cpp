@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/data_files.h"
-#include "game/game_state.h"
+#include "base/game_state.h"
+#include "game/board.h"
 #include "records/saved_games.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -35,12 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(GameState.Lives >= 1);
         FuzzCheck(GameState.Score >= 0 && GameState.Score <= MaxScore);
         FuzzCheck(GameState.Difficulty >= 1 && GameState.Difficulty <= 3);
-        if (!PlayerDying) FuzzCheck(IsCellCorner(GameState.PlayerTargetX, GameState.PlayerTargetY));
+        if (!PlayerDying)
+            FuzzCheck(IsCellCorner(GameState.Figures[PlayerFigure].TargetX,
+                                   GameState.Figures[PlayerFigure].TargetY));
     }
     LevelSetName = setName;
     // Down, Down, Up, then Escape: the screen closes without loading.
     FuzzKeysWhenIdle({0x5000, 0x5000, 0x4800});
-    SavedGamesScreen(1);
+    DrawPlayScreen();
+    SavedGamesScreen(LoadFromSlot);
     FuzzNoKeys();
     FuzzDropKeys();
     return 0;

@@ -10,10 +10,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzWriteFile(GetMessage(MsgSettingsFile), data, size);
-    for (uint8_t& b : Settings) b = 0;   // as at start-up
+    Settings = {};   // as at start-up
     ReadSettings();
-    FuzzCheck(Settings[0] <= 6 && Settings[2] <= 50 && Settings[3] >= 1 && Settings[3] <= 3);
+    FuzzCheck(Settings.Speed <= 6 && Settings.Pace <= 50 && Settings.Difficulty >= 1 &&
+              Settings.Difficulty <= 3);
     for (size_t i = 0; i < 6 && i < size; ++i)
-        if (i == 1 || i == 4 || i == 5) FuzzCheck(Settings[i] == data[i]);
+        if (i == 1 || i == 4 || i == 5) FuzzCheck(SettingsBytes()[i] == data[i]);
     return 0;
 }

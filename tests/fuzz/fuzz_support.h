@@ -14,9 +14,9 @@
 #include "base/texts.h"
 #include "display/mouse.h"
 #include "display/planar.h"
-#include "platform/bios_keyboard.h"
 #include "platform/headless/headless.h"
-#include "platform/vga.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/vga.h"
 
 // The program directory, made once (in memory when /dev/shm is there: it is faster).
 inline const std::string& FuzzDir() {

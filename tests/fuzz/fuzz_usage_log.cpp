@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = GetMessage(MsgUsageLogFile);
     FuzzWriteFile(name, data, size);
-    LogEvent(2);
+    LogEvent(ProgramEnd);
     FILE* f = std::fopen((FuzzDir() + name).c_str(), "rb");
     FuzzCheck(f != nullptr);
     std::string log;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/host_keys.h"
+#include "platform/host/host_keys.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -16,7 +16,7 @@ bool Paused = false;
 std::vector<uint16_t> Words;
 SDL_Joystick* Joystick = nullptr;
 int Failures = 0;
-} // namespace
+}   // namespace
 
 // What the controller code reaches in the window's backend.
 HostSettings& SdlSettings() { return Settings; }
@@ -58,7 +58,7 @@ void Expect(const char* what, const std::vector<uint16_t>& got, const std::vecto
     ++Failures;
 }
 
-} // namespace
+}   // namespace
 
 int main() {
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {

@@ -139,9 +139,31 @@ class Page:
 
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
+        return self.answer_question()
 
     def reload(self):
+        """Reloads; True when the page asked first (before it is left), which is accepted."""
         self.send("Page.reload", {"ignoreCache": False})
+        return self.answer_question()
+
+    def close(self):
+        """Closes the tab; True when the page asked first (accepted)."""
+        self.send("Page.close")
+        return self.answer_question()
+
+    def answer_question(self, wait=0.5):
+        """Accepts the question the page asks before it is left, if it asks within wait s."""
+        def asked():
+            for e in self.browser.events:
+                if e.get("method") == "Page.javascriptDialogOpening" and e.get("sessionId") == self.session:
+                    self.browser.events.remove(e)
+                    return True
+            return False
+        with self.browser.lock:
+            found = self.browser.lock.wait_for(asked, wait)
+        if found:
+            self.send("Page.handleJavaScriptDialog", {"accept": True})
+        return found
 
     def evaluate(self, expression, timeout=60):
         """The value of a script expression; promises are waited for."""
@@ -152,6 +174,22 @@ class Page:
             text = details.get("exception", {}).get("description") or details.get("text")
             raise DevToolsError("script failed: %s" % text)
         return result.get("result", {}).get("value")
+
+    def evaluate_as_user(self, expression):
+        """Evaluates as if in a user's click (what full screen needs); the value."""
+        result = self.send("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                                "returnByValue": True, "userGesture": True})
+        return result.get("result", {}).get("value")
+
+    def viewport(self, width, height, scale=1, mobile=False):
+        """The page's viewport as a window of width x height CSS pixels would give it."""
+        self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": scale, "mobile": mobile})
+
+    def screenshot(self):
+        """The page as the browser shows it: PNG bytes."""
+        import base64
+        return base64.b64decode(self.send("Page.captureScreenshot", {"format": "png"})["data"])
 
     def key(self, code, key, text="", modifiers=0, key_code=0):
         """A press and release of the physical key code making key (and text)."""

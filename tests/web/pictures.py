@@ -7,36 +7,37 @@ import zlib
 WIDTH, HEIGHT = 640, 480
 
 
-def read_png_rgb(path):
-    """The pixels of a non-interlaced 8-bit RGB PNG (the runner's shots) as RGB bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
+def decode_png(data, what="a picture"):
+    """(width, height, RGB bytes) of a non-interlaced 8-bit RGB or RGBA PNG (the runner's
+    shots, the browser's screenshots); the alpha is dropped."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("%s is not a PNG" % path)
-    at, idat, width, height = 8, b"", 0, 0
+        raise ValueError("%s is not a PNG" % what)
+    at, idat, width, height, channels = 8, b"", 0, 0, 3
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
         body = data[at + 8:at + 8 + length]
         at += 12 + length
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour != 2 or interlace:
-                raise ValueError("%s: only 8-bit RGB without interlacing is read" % path)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError("%s: only 8-bit RGB or RGBA without interlacing is read" % what)
+            channels = 3 if colour == 2 else 4
         elif kind == b"IDAT":
             idat += body
         elif kind == b"IEND":
             break
     raw = zlib.decompress(idat)
-    stride = width * 3
-    out = bytearray(stride * height)
+    n = channels
+    stride = width * n
+    out = bytearray(width * height * 3)
     previous = bytearray(stride)
     for y in range(height):
         line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
         kind, row = line[0], bytearray(line[1:])
         for i in range(stride):
-            left = row[i - 3] if i >= 3 else 0
+            left = row[i - n] if i >= n else 0
             up = previous[i]
-            corner = previous[i - 3] if i >= 3 else 0
+            corner = previous[i - n] if i >= n else 0
             if kind == 1:
                 row[i] = (row[i] + left) & 255
             elif kind == 2:
@@ -47,9 +48,20 @@ def read_png_rgb(path):
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        out[y * stride:(y + 1) * stride] = row
+        o = y * width * 3
+        if n == 3:
+            out[o:o + stride] = row
+        else:
+            out[o:o + width * 3:3], out[o + 1:o + width * 3:3], out[o + 2:o + width * 3:3] = \
+                row[0::4], row[1::4], row[2::4]
         previous = row
-    return bytes(out)
+    return width, height, bytes(out)
+
+
+def read_png_rgb(path):
+    """The pixels of a runner's shot as RGB bytes."""
+    with open(path, "rb") as f:
+        return decode_png(f.read(), path)[2]
 
 
 def rgb_of_rgba(rgba):

@@ -172,10 +172,14 @@ BUTTON_NAMES = {1: "left", 2: "right", 4: "middle"}
 class PagePlayer:
     """Plays a timeline in a page opened with ?virtual-clock."""
 
-    def __init__(self, page):
+    def __init__(self, page, probe=None):
+        """probe: a script expression evaluated at each shot, its values by the shot's name
+        in probed."""
         self.page = page
         self.position = (320, 240)
         self.buttons = 0
+        self.probe = probe
+        self.probed = {}
 
     def wait_ready(self, timeout=60):
         import time
@@ -221,6 +225,8 @@ class PagePlayer:
             # The events of this instant are in and the picture drawn: read the canvas.
             self.page.evaluate("bludiste.advance(0)")
             shots[value] = base64.b64decode(self.page.evaluate("bludiste.pixels()"))
+            if self.probe:
+                self.probed[value] = self.page.evaluate(self.probe)
 
     def play(self, text, to_end=False):
         """Runs the script; the canvas at each shot, RGBA, by name. With to_end the program

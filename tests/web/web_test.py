@@ -2,7 +2,10 @@
 # The web version in a real browser (headless Chromium) beside the runner: the same scripts
 # give the same pictures, every pixel; a high score entered in the page is there after a
 # reload, and so is a settings file in the page's storage; Czech letters typed through the
-# browser's key events arrive as the code page's letters; the end shows the exit banner.
+# browser's key events arrive as the code page's letters; the end shows the exit banner;
+# the information page tells the page's facts; the layout and full screen
+# (layout_test.py), the game in two tabs (tabs_test.py), the question before the page is
+# left (leaving_test.py).
 # Prints "web: N passed, N failed" last. Exit status 0, 1 when a check failed, 77 when no
 # browser can run here (skipped).
 #
@@ -21,8 +24,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
+import layout_test  # noqa: E402
+import leaving_test  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
+import store_test  # noqa: E402
+import tabs_test  # noqa: E402
 
 SKIPPED = 77
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -49,6 +56,23 @@ shot table
 key Space
 wait 1500
 """
+
+# The information page: the page tells its own keys and where it keeps the files in the
+# host's lines and its hint; everything else is as in the runner (whose lines are a
+# window's).
+INFO = TO_MENU + "key i\nwait 2500\nshot info\nkey Space\nwait 1500\n"
+HOST_ROWS = (range(292, 364), range(460, 476))
+
+
+def check_information(results, canvas, runner_out):
+    expected = pictures.read_png_rgb(os.path.join(runner_out, "info.png"))
+    actual = pictures.rgb_of_rgba(canvas["info"])
+    rows = {i // (640 * 3) for i in range(0, len(expected), 3) if expected[i:i + 3] != actual[i:i + 3]}
+    bands = [any(r in band for r in rows) for band in HOST_ROWS]
+    results.check(rows and all(bands) and all(any(r in band for band in HOST_ROWS) for r in rows),
+                  "the information page tells the page's keys and files, the rest as in the runner",
+                  "rows that differ: %s" % sorted(rows)[:20])
+
 
 # The test level: a row of ten-point items ending in the only dot, the pursuers shut in.
 # Eating it ends the game with 115 points, enough for the last row of the table; the name
@@ -169,7 +193,7 @@ def store_file(page, name, data):
         open.onerror = function() { reject(open.error); };
         open.onsuccess = function() {
             var tx = open.result.transaction('soubory', 'readwrite');
-            tx.objectStore('soubory').put({data: bytes}, '%s');
+            tx.objectStore('soubory').put({data: bytes, hra: 1}, '%s');
             tx.oncomplete = function() { open.result.close(); resolve(true); };
             tx.onabort = function() { reject(tx.error); };
         };
@@ -243,6 +267,19 @@ def run_all(page, player, runner, results, out, native, work, url):
                        ("table", "the high-score table")):
         compare(results, out, what, canvas, ran, name)
 
+    # The picture as large as the window allows, the page's lines beside it; Esc in full
+    # screen goes to the game.
+    fresh_page()
+    layout_test.check_sizes(page, player, results, TO_MENU + "shot menu\n", os.path.join(ran, "menu.png"))
+    fresh_page()
+    ran = runner.run(runner.game_dir(), TO_MENU + layout_test.ESC_IN_FULL_SCREEN)
+    layout_test.check_full_screen(page, player, results,
+                                  lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                                  TO_MENU, ran)
+
+    fresh_page()
+    check_information(results, player.play(INFO), runner.run(runner.game_dir(), INFO))
+
     # A high score, its name typed with Czech letters, in a level set from the storage.
     level_set = short_level_set(native, work)
     store_file(page, "BLUDISTE.BLD", level_set)
@@ -291,16 +328,31 @@ def run_all(page, player, runner, results, out, native, work, url):
                           "getComputedStyle(document.getElementById('obrazovka')).display === 'none'")
     rows = screen_rows(ran)
     text = [r.rstrip() for r in state["text"].rstrip("\n").split("\n")]
-    results.check(state["ended"] and shown and rows and text[-len(rows):] == rows,
+    results.check(state["ended"] and shown and rows and text == rows,
                   "the exit banner in the page", "page %r, runner %r" % (text, rows))
 
-    # A second tab of the game reads the storage but does not write it: its copies of the
-    # files would overwrite what the first one stores.
-    second = page.browser.open_page(url + "?virtual-clock")
-    script.PagePlayer(second).wait_ready()
-    first_state, second_state = page.evaluate("bludiste.state()"), second.evaluate("bludiste.state()")
-    results.check(first_state["store"] and not second_state["store"] and "záložce" in second_state["note"],
-                  "a second tab does not write the storage", "first %r, second %r" % (first_state, second_state))
+    # One player, two tabs: the second takes the game over and saves a game there.
+    # The runner plays it in a copy of the directory that has seen what the store has.
+    fresh_page()
+    tabs_dir = runner.game_dir()
+    for f in os.listdir(scored_dir):
+        shutil.copy(os.path.join(scored_dir, f), tabs_dir)
+    ran = runner.run(tabs_dir, TO_MENU + tabs_test.SAVE)
+    last = tabs_test.check_tabs(page.browser, page, results,
+                                lambda what, canvas, name: compare(results, out, what, canvas, ran, name),
+                                tabs_dir, url, TO_MENU)
+
+    # The question before the page is left, in the tab left playing, the test level set's
+    # table empty again.
+    store_file(last, "BLUDISTE.BLD", level_set)
+    last.reload()
+    script.PagePlayer(last).wait_ready()
+    leaving_test.check_leaving(last, results, TO_MENU)
+
+    # Records the game did not write, stores of other formats.
+    store_test.check_store(last, results,
+                           lambda what, canvas, d, name: compare(results, out, what, canvas, d, name),
+                           TO_MENU, runner.run(runner.game_dir(), TO_MENU + "shot menu\n"), level_set, before, TABLE)
 
 
 def main():

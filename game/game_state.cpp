@@ -1,5 +1,0 @@
-// The game state of the run.
-#include "game/game_state.h"
-
-GameStateRecord GameState{};
-bool GameInProgress = false, ResumeGame = false, GameOver = false, PlayerDying = false;

@@ -1,6 +1,0 @@
-// Signals of the host ignored at the start of the game and of the runner.
-#include "platform/host_signals.h"
-
-#include <csignal>
-
-void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
