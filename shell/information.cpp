@@ -15,13 +15,13 @@
 namespace {
 // The notes under the title, two to four lines to a subject: the window's keys, the
 // controller and the close, where the files are, Czech letters in names; the page tells
-// its own keys and files instead.
+// its own keys and files in their places instead.
 constexpr uint16_t NoteRows[] = {272, 288, 304, 320, 344, 360, 384, 400};
 constexpr uint16_t Notes[] = {MsgInfoWindowKeys,   MsgInfoPauseMute,   MsgInfoController,
                               MsgInfoWindowClose,  MsgInfoFilesWhere,  MsgInfoFilesDefault,
                               MsgInfoNamesLetters, MsgInfoNamesAccents};
 static_assert(std::size(Notes) == std::size(NoteRows));
-constexpr uint16_t PageRows[] = {292, 308, 332, 348, 372, 388};
+constexpr uint16_t PageRows[] = {272, 288, 344, 360, 384, 400};
 constexpr uint16_t PageNotes[] = {MsgInfoPageKeys,         MsgInfoPageClose,    MsgInfoPageFilesWhere,
                                   MsgInfoPageFilesDefault, MsgInfoNamesLetters, MsgInfoNamesAccents};
 static_assert(std::size(PageNotes) == std::size(PageRows));
