@@ -30,16 +30,19 @@ void LogEvent(UsageEvent event) {
     Scramble(UsageLogSeed, reinterpret_cast<uint8_t*>(&record), UsageLogRecordSize);
 
     // A tail torn by a crash or a full disk is cut off first, so every record stays on its
-    // 69-byte boundary; the record then goes to the end in one write.
+    // 69-byte boundary; the record then goes to the end in one write. Nothing is cut where
+    // the lock does not keep the other machines out (sshfs): there the size seen may be an
+    // old one or another machine's record half written, and a cut would drop records.
+    const bool mayCut = DosLockReachesEveryStation(file);
     int64_t size = DosFileSize(file);
-    int64_t end = size - size % UsageLogRecordSize;
+    int64_t end = mayCut ? size - size % UsageLogRecordSize : size;
     bool written = false;
     if (size >= 0 && end < UsageLogMaxRecords * UsageLogRecordSize &&
         (end == size || (DosSeek(file, uint64_t(end)) && DosWrite(file, &record, 0) == 0))) {
         int32_t put = DosWrite(file, &record, UsageLogRecordSize);
         written = put == UsageLogRecordSize;
         // Whatever part of it a full disk let through is cut off again.
-        if (!written && put > 0 && DosSeek(file, uint64_t(end))) DosWrite(file, &record, 0);
+        if (!written && put > 0 && mayCut && DosSeek(file, uint64_t(end))) DosWrite(file, &record, 0);
     }
     if (!DosClose(file)) written = false;
     if (!written) DosReportUnwritten(ProgramDir + name);

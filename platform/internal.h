@@ -32,6 +32,10 @@ void BackendPrintText(const std::string& utf8);
 // closed, it was renamed to or from that name, or it was deleted. A backend that keeps the
 // files elsewhere than the host's disk stores that state now; the others do nothing.
 void BackendFileSettled(const std::string& hostPath);
+// The program edits a line of text (digits: a number) at (x, y), width pixels wide, or no
+// longer: a host whose keyboard is shown only on demand shows it meanwhile; the others do
+// nothing.
+void BackendLineEditing(bool editing, int x, int y, int width, bool digits);
 
 // ---- provided by the shared emulation, for the backends ----
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer

@@ -6,6 +6,7 @@
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/planar.h"
+#include "platform/pc/bios_keyboard.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     bool done = false;
     exitReason = ExitCancelled;
     EditedWork = &work;
+    KeyboardLineEditing(true, x, y, 8 * maxLength, numeric);
 
     while (!done) {
         uint16_t key = ReadKey(composition);
@@ -123,6 +125,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     }
 
     EditedWork = nullptr;
+    KeyboardLineEditing(false, x, y, 8 * maxLength, numeric);
     SetPointerVisible(false);
     ClearField(x, y, maxLength);
     if (numeric) {

@@ -1,7 +1,9 @@
 // The usage log on a real sshfs share: a server directory of a local sshd (127.0.0.1 and a
 // free port, started and stopped here) mounted twice, as two machines would mount it.
 // The locks of one mount do not reach the other, but appends reach the server as appends:
-// every station's records are kept. Skipped where FUSE, sshd or sshfs are not there.
+// every station's records are kept, also where a record crosses a 4 KiB page of the file
+// and where one mount sees a size that is old or half written. Skipped where FUSE, sshd
+// or sshfs are not there.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -12,12 +14,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/program_values.h"
 #include "tests/stress_support.h"
 
 namespace fs = std::filesystem;
@@ -110,38 +114,47 @@ void Unmount(const std::string& mountPoint) {
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "%s stays mounted\n", mountPoint.c_str());
 }
 
+void AppendBytes(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+}
+
 } // namespace
 
-TEST(Sshfs, TwoMountsOfOneShareKeepEveryLogRecord) {
-    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no FUSE for this user";
-    if (access(Sshd, X_OK) != 0 || !HaveProgram("sshfs") || !HaveProgram("ssh-keygen"))
-        GTEST_SKIP() << "needs sshd and sshfs (openssh-server, sshfs)";
-    std::string base = MakeScratchDir();
+// The share: a server directory with the game's data, mounted twice; the mounts and the
+// sshd go at the end, however the test ends.
+class Sshfs : public ::testing::Test {
+protected:
+    std::string base, server, mounts[2];
     LocalSshd sshd;
-    if (!sshd.Start(base)) {
-        sshd.Stop();
-        GTEST_SKIP() << "sshd does not start here: " << ReadFileBytes(base + "sshd.log");
-    }
-    // Whatever happens below, the mounts and the sshd go at the end.
-    const std::string mounts[2] = {base + "stanice1", base + "stanice2"};
-    struct Teardown {
-        const std::string* mounts;
-        LocalSshd& sshd;
-        bool mounted[2] = {false, false};
-        ~Teardown() {
-            for (int m = 0; m < 2; ++m)
-                if (mounted[m]) Unmount(mounts[m]);
-            sshd.Stop();
-        }
-    } teardown{mounts, sshd};
-    std::string server = base + "server/";
-    fs::create_directories(server);
-    CopyGameData(server);
-    teardown.mounted[0] = MountShare(sshd, server, mounts[0]);
-    if (!teardown.mounted[0]) GTEST_SKIP() << "sshfs cannot mount here: " << ReadFileBytes(base + "sshfs.log");
-    teardown.mounted[1] = MountShare(sshd, server, mounts[1]);
-    ASSERT_TRUE(teardown.mounted[1]) << ReadFileBytes(base + "sshfs.log");
+    bool mounted[2] = {false, false};
 
+    void SetUp() override {
+        if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no FUSE for this user";
+        if (access(Sshd, X_OK) != 0 || !HaveProgram("sshfs") || !HaveProgram("ssh-keygen"))
+            GTEST_SKIP() << "needs sshd and sshfs (openssh-server, sshfs)";
+        base = MakeScratchDir();
+        if (!sshd.Start(base)) GTEST_SKIP() << "sshd does not start here: " << ReadFileBytes(base + "sshd.log");
+        server = base + "server/";
+        fs::create_directories(server);
+        CopyGameData(server);
+        mounts[0] = base + "stanice1";
+        mounts[1] = base + "stanice2";
+        mounted[0] = MountShare(sshd, server, mounts[0]);
+        if (!mounted[0]) GTEST_SKIP() << "sshfs cannot mount here: " << ReadFileBytes(base + "sshfs.log");
+        mounted[1] = MountShare(sshd, server, mounts[1]);
+        ASSERT_TRUE(mounted[1]) << ReadFileBytes(base + "sshfs.log");
+    }
+    void TearDown() override {
+        for (int m = 0; m < 2; ++m)
+            if (mounted[m]) Unmount(mounts[m]);
+        sshd.Stop();
+    }
+};
+
+TEST_F(Sshfs, TwoMountsOfOneShareKeepEveryLogRecord) {
     // Rounds of eight stations at once, four on each mount.
     const int rounds = StressCount(6, 20), perMount = 4;
     int finished = 0;
@@ -170,4 +183,37 @@ TEST(Sshfs, TwoMountsOfOneShareKeepEveryLogRecord) {
             std::to_string(rounds) + " rounds: " + std::to_string(finished) + " of " + std::to_string(stations) +
             " runs finished, " + std::to_string(tally.records) + " of " + std::to_string(2 * stations) +
             " records kept, " + std::to_string(StationsComplete(tally, 1, stations)) + " stations with their start and end");
+}
+
+// One machine looked at the log while another machine's record was half written: sshfs
+// keeps that size for a while. The other record is then whole; the first machine's record
+// goes after it, and nothing is cut at the size it saw.
+TEST_F(Sshfs, AHalfWrittenSizeSeenThroughOneMountCutsNoRecord) {
+    DescrambleTexts();
+    OnNetworkDrive = true;
+    const std::string log = server + "PROVOZ.LOG";
+    const size_t R = UsageLogRecordSize;
+    ProgramDir = server;
+    UserName = "stanice01";
+    for (int i = 0; i < 59; ++i) LogEvent(ProgramStart);     // the next record crosses the first 4 KiB
+    ProgramDir = MakeScratchDir();
+    UserName = "stanice02";
+    LogEvent(ProgramEnd);
+    const std::string other = ReadFileBytes(ProgramDir + "PROVOZ.LOG");
+    ASSERT_EQ(other.size(), R);
+
+    AppendBytes(log, other.substr(0, 25));
+    ASSERT_EQ(fs::file_size(mounts[0] + "/PROVOZ.LOG"), 59 * R + 25);
+    AppendBytes(log, other.substr(25));
+    ProgramDir = mounts[0] + "/";
+    UserName = "stanice03";
+    LogEvent(ProgramStart);
+    OnNetworkDrive = false;
+
+    LogTally tally = ReadLogTally(log);
+    EXPECT_TRUE(tally.whole);
+    EXPECT_EQ(tally.bad, 0);
+    EXPECT_EQ(tally.records, 61);
+    EXPECT_EQ(tally.ends["stanice02"], 1);
+    EXPECT_EQ(tally.starts["stanice03"], 1);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the web version into build-web/page: the native generators in build/ first (the
-# texts, the font and the data files), then the program with emscripten.
+# texts, the font, the data files and the icon), then the program with emscripten.
 # Usage: tools/build-web.sh [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ jobs="${1:-$(nproc)}"
 testing=()
 [ -f build/CMakeCache.txt ] || testing=(-DBUILD_TESTING=OFF)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${testing[@]}" >/dev/null
-cmake --build build -j "$jobs" --target game_data
+cmake --build build -j "$jobs" --target game_data icon
 # Debian's emscripten finds its JavaScript modules only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBLUDISTE_NATIVE_BUILD="$PWD/build" >/dev/null

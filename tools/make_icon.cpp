@@ -1,6 +1,6 @@
 // Builds the game's icon from its own art: the player standing (frame 18 of the sprite
-// sheet) in the system's colours, at the sizes desktops look for, and the window's icon as
-// RGBA bytes for the game.
+// sheet) in the system's colours, at the sizes desktops and browsers (192, 512) look for,
+// and the window's icon as RGBA bytes for the game.
 //
 //   make_icon SPRITES ICON_DIR WINDOW_ICON.h
 //
@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int StandingFrame = 18;
-constexpr int Sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int Sizes[] = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int WindowIconSide = 64;
 
 struct Image {

@@ -204,3 +204,6 @@ void BackendPrintText(const std::string& utf8) {
 void BackendFileSettled(const std::string&) {}
 
 HostKind BackendHostKind() { return HostKind::Window; }
+
+// The host's keyboard is always there.
+void BackendLineEditing(bool, int, int, int, bool) {}

@@ -44,3 +44,7 @@ uint16_t KeyRead() {
     PlatformInputFound();
     return word;
 }
+
+void KeyboardLineEditing(bool editing, int x, int y, int width, bool digits) {
+    BackendLineEditing(editing, x, y, width, digits);
+}

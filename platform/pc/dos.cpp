@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +30,7 @@ constexpr uint16_t DosErrorReadFault = 100;
 constexpr int FirstHandle = 5;             // 0-4 are the standard devices under DOS
 constexpr int MaxHandles = 64;
 constexpr uint32_t SharingPauseUs = 5000;  // a conflicting open waits this long before failing
+constexpr long FuseSuperMagic = 0x65735546;  // the f_type of every FUSE file system
 
 // One file (st_dev, st_ino) this process has open. POSIX locks belong to the process and
 // vanish when ANY descriptor of the file is closed, so every descriptor of the file stays
@@ -272,6 +274,18 @@ bool TrustedLinkTarget(const std::string& host, std::string& target) {
 // open() of a data file: a symbolic link in the last place is followed only where it is
 // trusted, and refused as access denied elsewhere; created tells whether this call made the
 // file in the directory itself (not at the far end of a link).
+// Whether an exclusive create just failed because the name is taken (errno then EEXIST,
+// else as it was). sshfs cannot say so: a name that another machine made after this one
+// looked comes back as a generic failure.
+bool NameTaken(const std::string& host) {
+    if (errno == EEXIST) return true;
+    int error = errno;
+    struct stat st;
+    if (lstat(host.c_str(), &st) == 0) return errno = EEXIST, true;
+    errno = error;
+    return false;
+}
+
 int OpenDataFile(const std::string& host, int flags, bool& created) {
     created = false;
     const bool create = flags & O_CREAT, exclusive = flags & O_EXCL;
@@ -283,7 +297,7 @@ int OpenDataFile(const std::string& host, int flags, bool& created) {
             created = true;
             return fd;
         }
-        if (errno != EEXIST) return -1;
+        if (!NameTaken(host)) return -1;
         flags &= ~O_CREAT;
     }
     fd = open(host.c_str(), flags | O_NOFOLLOW, 0600);
@@ -291,6 +305,7 @@ int OpenDataFile(const std::string& host, int flags, bool& created) {
         created = exclusive;
         return fd;
     }
+    if (exclusive && NameTaken(host)) return -1;
     if (errno != ELOOP) return -1;
     std::string target;
     if (!TrustedLinkTarget(host, target)) {
@@ -400,7 +415,13 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
         return Fail(DosErrorAccessDenied), -1;
     }
     // Reads and writes of a regular file wait for the disk, as they did under DOS.
-    if (!reused) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!reused) {
+        int fl = fcntl(fd, F_GETFL) & ~O_NONBLOCK;
+        // An append passes the host's page cache by where the file system lets it: FUSE
+        // (sshfs) sends a cached write as one request per 4 KiB page of the size it last
+        // saw, and two pieces appended apart let another machine's record in between.
+        if (mode != DosModeAppend || fcntl(fd, F_SETFL, fl | O_DIRECT) != 0) fcntl(fd, F_SETFL, fl);
+    }
     if (created) GiveDirectoryRights(fd, host);
 
     int fi = FindFile(st.st_dev, st.st_ino);
@@ -455,6 +476,12 @@ int OpenLocked(const std::string& path, uint8_t mode, OpenKind kind) {
     Handles[slot] = Handle{true, fd, mode, false, false, kind != OpenKind::Existing, fi, host};
     LastError = 0;
     return FirstHandle + slot;
+}
+
+// Whether the descriptor wrote past the page cache and now no longer does.
+bool DropDirect(int fd) {
+    int fl = fcntl(fd, F_GETFL);
+    return fl >= 0 && (fl & O_DIRECT) && fcntl(fd, F_SETFL, fl & ~O_DIRECT) == 0;
 }
 
 Handle* Lookup(int handle) {
@@ -560,6 +587,8 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     while (done < count) {
         ssize_t n = FileChangeAllowed() ? write(h->fd, static_cast<const char*>(buffer) + done, count - done) : -1;
         if (n < 0 && errno == EINTR) continue;
+        // A local disk takes direct writes only in whole blocks: then through the cache.
+        if (n < 0 && errno == EINVAL && DropDirect(h->fd)) continue;
         if (n <= 0) {
             LastError = DosErrorDiskFull;
             break;
@@ -585,6 +614,14 @@ int64_t DosFileSize(int handle) {
     if (fstat(h->fd, &st) != 0) return Fail(DosErrorReadFault), -1;
     LastError = 0;
     return int64_t(st.st_size);
+}
+
+bool DosLockReachesEveryStation(int handle) {
+    Handle* h = Lookup(handle);
+    if (!h) return false;
+    struct statfs fs;
+    LastError = 0;
+    return fstatfs(h->fd, &fs) == 0 && long(fs.f_type) != FuseSuperMagic;
 }
 
 bool DosCommit(int handle) {

@@ -23,7 +23,8 @@ uint16_t DosLastError();
 
 // Open mode 3, beyond DOS's 0 to 2: write only, every write going to the file's end as it
 // stands at that moment (the host's append mode), also where a share's locks do not reach
-// the other stations but its appends reach the server.
+// the other stations but its appends reach the server; a short write (a record) reaches it
+// in one piece, never split at the host's cache pages.
 constexpr uint8_t DosModeAppend = 3;
 
 // Opens an existing file: mode 0 read, 1 write, 2 read and write, DosModeAppend. Readers
@@ -56,6 +57,10 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count);
 // Positions and sizes in bytes, 64 bits wide.
 bool DosSeek(int handle, uint64_t position);
 int64_t DosFileSize(int handle);
+// Whether the handle's lock keeps out every other station that may write the file. Not on
+// a FUSE share (sshfs, the desktop's sftp:// folders): its locks hold within one mount, and
+// the size one machine sees may be old or another machine's write half done.
+bool DosLockReachesEveryStation(int handle);
 // Function 68h: puts what was written on stable storage now; false when it may be lost
 // (a file system that offers no commit is no failure).
 bool DosCommit(int handle);

@@ -394,3 +394,6 @@ NetIdentity BackendNetworkIdentity() {
 void BackendFileSettled(const std::string&) {}
 
 HostKind BackendHostKind() { return HostKind::Window; }
+
+// The host's keyboard is always there.
+void BackendLineEditing(bool, int, int, int, bool) {}

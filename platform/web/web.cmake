@@ -31,7 +31,14 @@ foreach(f ${WEB_DATA_FILES})
   list(APPEND PACKED "SHELL:--preload-file ${NATIVE_GAME}/${f}@/bludiste/${f}")
   set_property(TARGET bludiste APPEND PROPERTY LINK_DEPENDS ${NATIVE_GAME}/${f})
 endforeach()
-set_property(TARGET bludiste APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/web_page.js)
+# The page's script: web_page.js, and beside it its touch controls, the system keyboard's
+# typing, the game controller and the offline start.
+set(WEB_LIBRARIES web_page.js web_held_keys.js web_touch.js web_typing.js web_gamepad.js web_offline.js)
+set(WEB_LIBRARY_OPTIONS "")
+foreach(f ${WEB_LIBRARIES})
+  list(APPEND WEB_LIBRARY_OPTIONS "SHELL:--js-library ${WEB_DIR}/${f}")
+  set_property(TARGET bludiste APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/${f})
+endforeach()
 # The program's waits and polls yield to the browser through Asyncify; its stack of calls
 # at a yield is saved in a buffer large enough for the deepest screen.
 target_link_options(bludiste PRIVATE
@@ -41,18 +48,42 @@ target_link_options(bludiste PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s EXIT_RUNTIME=0"
-  "SHELL:--js-library ${WEB_DIR}/web_page.js"
+  ${WEB_LIBRARY_OPTIONS}
   ${PACKED})
 
-# The page itself.
+# The page itself, its manifest and the game's icon at the sizes browsers ask for (drawn
+# by the native build).
 set(PAGE_FILES "")
-foreach(f index.html bludiste.css)
+set(PAGE_NAMES "")
+foreach(f index.html bludiste.css manifest.json)
   add_custom_command(OUTPUT ${PAGE_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/${f} ${PAGE_DIR}/${f}
     DEPENDS ${WEB_DIR}/page/${f})
   list(APPEND PAGE_FILES ${PAGE_DIR}/${f})
+  list(APPEND PAGE_NAMES ${f})
 endforeach()
-add_custom_target(page_files ALL DEPENDS ${PAGE_FILES})
+foreach(side 32 48 64 128 192 256 512)
+  set(icon ${BLUDISTE_NATIVE_BUILD}/icons/hicolor/${side}x${side}/apps/bludiste.png)
+  if(NOT EXISTS ${icon})
+    message(FATAL_ERROR "${icon} is missing: build the native icon first (tools/build-web.sh does)")
+  endif()
+  add_custom_command(OUTPUT ${PAGE_DIR}/icons/bludiste-${side}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${PAGE_DIR}/icons/bludiste-${side}.png
+    DEPENDS ${icon})
+  list(APPEND PAGE_FILES ${PAGE_DIR}/icons/bludiste-${side}.png)
+  list(APPEND PAGE_NAMES icons/bludiste-${side}.png)
+endforeach()
+# The service worker keeps every file of the page (the read-me's page below among them), and
+# its version follows their contents.
+set(KEPT_NAMES ${PAGE_NAMES} navod.html bludiste.js bludiste.wasm bludiste.data)
+add_custom_command(OUTPUT ${PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${WEB_DIR}/page/service-worker.js.in
+    -DOUTPUT=${PAGE_DIR}/service-worker.js -DPAGE_DIR=${PAGE_DIR} "-DFILES=${KEPT_NAMES}"
+    -P ${WEB_DIR}/service_worker.cmake
+  DEPENDS ${PAGE_FILES} ${PAGE_DIR}/navod.html bludiste ${WEB_DIR}/page/service-worker.js.in
+    ${WEB_DIR}/service_worker.cmake
+  VERBATIM)
+add_custom_target(page_files ALL DEPENDS ${PAGE_FILES} ${PAGE_DIR}/service-worker.js)
 
 # Every file of the page also compressed beside it (name.gz), for a static server that
 # sends those to a browser that takes gzip.

@@ -14,7 +14,8 @@ namespace {
 const char* const GameDir = "/bludiste/";
 
 // Input events from the page, as web_page.js queues them.
-enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3 };
+// EventText: text without a key of its own (the system keyboard of a phone).
+enum EventKind : int32_t { EventKey = 1, EventMouseMove = 2, EventMouseButtons = 3, EventText = 4 };
 enum KeyModifier : int32_t { ModShift = 1, ModCtrl = 2, ModLeftAlt = 4, ModNumLock = 8 };
 
 bool Started = false;
@@ -58,6 +59,10 @@ bool HandleEvent(const int32_t* f, const char* text) {
         HostTypingSettled();
         return true;
     }
+    case EventText:
+        HostTextTyped(text);
+        HostTypingSettled();
+        return true;
     case EventMouseMove:
         MouseHostMove(f[1], f[2]);
         return true;
@@ -229,3 +234,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bludiste_web_work_at_stake() { return Platfo
 void BackendFileSettled(const std::string& hostPath) { bludiste_page_file_settled(hostPath.c_str()); }
 
 HostKind BackendHostKind() { return HostKind::Page; }
+
+void BackendLineEditing(bool editing, int x, int y, int width, bool digits) {
+    bludiste_page_line_editing(editing ? 1 : 0, x, y, width, digits ? 1 : 0);
+}

@@ -46,6 +46,10 @@ void bludiste_page_end(const char* screen);
 // The files: the stored ones over the packed ones (at the start); a file's new state.
 void bludiste_page_restore_files(const char* dir);
 void bludiste_page_file_settled(const char* path);
+// The program edits a line in the field at (x, y), width picture pixels wide (editing 1;
+// digits 1: a number), or has stopped (0): on a touch screen the page brings up the system
+// keyboard.
+void bludiste_page_line_editing(int editing, int x, int y, int width, int digits);
 // The speaker: samples queued ahead of the audio clock (-1: no sound yet, the page waits
 // for the first key or click); queues count samples at 48 kHz, right after the ones
 // queued before (atSeconds < 0) or atSeconds after the audio clock's now; samples null

@@ -15,6 +15,8 @@ mergeInto(LibraryManager.library, {
     hiddenSince: -1,
     hiddenMs: 0,
     held: [],
+    // The player's pause (a controller's Start) holds the program the same way.
+    paused: false,
     // The picture.
     canvas: null,
     context: null,
@@ -114,7 +116,11 @@ mergeInto(LibraryManager.library, {
         Page.fill = localStorage.getItem('bludiste-obraz') === 'vyplnit';
       } catch (e) {}
       Page.listen();
+      Touch.setUp();
+      Typing.setUp();
+      Gamepad.setUp();
       Page.layout();
+      Offline.setUp();
       Page.openStore();
       window.bludiste = Page.testInterface();
       Module['onAbort'] = function(what) {
@@ -153,7 +159,8 @@ mergeInto(LibraryManager.library, {
     },
 
     onKeyDown: function(e) {
-      if (Page.ended) return;
+      // An input method at work (a phone's keyboard): its text comes as text.
+      if (Page.ended || e.isComposing || e.keyCode === 229) return;
       if (e.code === 'AltLeft') Page.leftAlt = true;
       if (!e.altKey) Page.leftAlt = false;
       Page.startAudio();
@@ -169,7 +176,8 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (!Page.browserKeeps(e)) e.preventDefault();
-      var usage = Page.usages[e.code] || 0;
+      // A system keyboard's keys may come without a physical key: named keys by their name.
+      var usage = Page.usages[e.code] || (e.code ? 0 : Page.usages[e.key] || 0);
       // e.key is the character the layout made of the press, or the name of a key.
       var text = Array.from(e.key).length === 1 ? e.key : '';
       if (!usage && !text) return;
@@ -196,7 +204,7 @@ mergeInto(LibraryManager.library, {
     },
 
     onPointer: function(e) {
-      if (Page.ended) return;
+      if (Page.ended || Touch.onPointer(e)) return;
       var p = Page.pointAt(e);
       Page.push([2, p[0], p[1], 0, '']);
       if (e.type === 'pointerdown') {
@@ -263,8 +271,18 @@ mergeInto(LibraryManager.library, {
     },
 
     onVisibility: function() {
-      if (Page.virtual) return;
-      if (document.hidden) {
+      if (!Page.virtual) Page.hold();
+    },
+
+    setPaused: function(on) {
+      Page.paused = on;
+      document.getElementById('plocha').classList.toggle('pauza', on);
+      Page.hold();
+    },
+
+    // A hidden page or a pause holds the program and its clock; the end of both lets it go.
+    hold: function() {
+      if ((document.hidden && !Page.virtual) || Page.paused) {
         if (Page.hiddenSince < 0) Page.hiddenSince = performance.now();
         // The audio would run on unheard, and even a suspended context keeps the
         // browser's sound service busy: it is closed, and made anew when the page shows.
@@ -297,7 +315,10 @@ mergeInto(LibraryManager.library, {
     // other controls belong there, never over the picture.
     layout: function() {
       var root = document.documentElement;
-      var W = root.clientWidth, H = root.clientHeight;
+      // The touch controls keep their room free (a column each side, or a band below): the
+      // page is laid out in what is left, at (ox, oy).
+      var room = Touch.room(root.clientWidth, root.clientHeight);
+      var ox = room[0], oy = room[1], W = room[2], H = room[3];
       var dpr = window.devicePixelRatio || 1;
       var snap = function(v) { return Math.round(v * dpr) / dpr; };
       var k = Math.floor(Math.min(W * dpr / Page.width, H * dpr / Page.height));
@@ -339,6 +360,10 @@ mergeInto(LibraryManager.library, {
           at = {x: 0, y: H - lines.offsetHeight, width: W, height: lines.offsetHeight};
         }
       }
+      x += ox;
+      y += oy;
+      at.x += ox;
+      at.y += oy;
       lines.style.left = at.x + 'px';
       lines.style.top = at.y + 'px';
       at.where = where;
@@ -359,7 +384,8 @@ mergeInto(LibraryManager.library, {
       document.getElementById('plocha').classList.toggle('vyplnit', mode === 'fill');
       var was = Page.placement;
       Page.placement = {x: x, y: y, width: w, height: h, mode: mode, factor: w * dpr / Page.width,
-                        border: {left: x, top: y, right: W - x - w, bottom: H - y - h}, lines: at};
+                        border: {left: x, top: y, right: root.clientWidth - x - w,
+                                 bottom: root.clientHeight - y - h}, lines: at};
       if (mode === 'fill') {
         // The enlarged picture, whole factor e, which the browser then reduces smoothly.
         var e = Math.ceil(w * dpr / Page.width);
@@ -534,7 +560,9 @@ mergeInto(LibraryManager.library, {
                   sound: Page.audio ? (Page.audioResting ? 'resting' : Page.audio.state) : 'none',
                   soundQueued: Page.soundQueued, placement: Page.placement,
                   fullScreen: !!document.fullscreenElement, keyboardLocked: Page.keyboardLocked,
-                  counts: Object.assign({retraces: Page.ask('_bludiste_web_retraces')}, Page.counts)};
+                  counts: Object.assign({retraces: Page.ask('_bludiste_web_retraces')}, Page.counts),
+                  paused: Page.paused, touch: Touch.active, editing: Typing.editing,
+                  gamepadPolls: Gamepad.polls, updateNudges: Offline.nudges};
         },
       };
     },
@@ -776,6 +804,7 @@ mergeInto(LibraryManager.library, {
       if (!Page.flushing) Page.storeWaiters.splice(0).forEach(function(w) { w(true); });
     },
   },
+  $Page__deps: ['$HeldKeys', '$Touch', '$Typing', '$Gamepad', '$Offline'],
   $Page__postset: 'Page.setUp();',
 
   bludiste_page_wait__deps: ['$Page'],

@@ -38,8 +38,12 @@ class Browser:
         self.from_browser, from_browser_w = os.pipe()
 
         def descriptors():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
+            # A pipe already at 3 or 4 (a fresh process's first) only loses its close-on-exec.
+            for fd, at in ((to_browser_r, 3), (from_browser_w, 4)):
+                if fd == at:
+                    os.set_inheritable(fd, True)
+                else:
+                    os.dup2(fd, at)
 
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log,
@@ -79,6 +83,10 @@ class Browser:
                     self.lock.notify_all()
 
     def send(self, method, params=None, session=None, timeout=60):
+        return self.reply(self.post(method, params, session), method, timeout)
+
+    def post(self, method, params=None, session=None):
+        """Sends a command without waiting for its answer; its number for reply()."""
         with self.lock:
             self.next_id += 1
             ident = self.next_id
@@ -86,6 +94,10 @@ class Browser:
         if session:
             message["sessionId"] = session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        return ident
+
+    def reply(self, ident, method, timeout=60):
+        """The answer to command ident."""
         with self.lock:
             if not self.lock.wait_for(lambda: ident in self.replies or self.closed, timeout):
                 raise DevToolsError("%s: no answer within %d s" % (method, timeout))
@@ -138,8 +150,12 @@ class Page:
         return self.browser.send(method, params, self.session, timeout)
 
     def navigate(self, url):
-        self.send("Page.navigate", {"url": url})
-        return self.answer_question()
+        """Goes to url; True when the page asked first (before it is left), which is
+        accepted. The navigation is answered only once the question is."""
+        ident = self.browser.post("Page.navigate", {"url": url}, self.session)
+        asked = self.answer_question()
+        self.browser.reply(ident, "Page.navigate")
+        return asked
 
     def reload(self):
         """Reloads; True when the page asked first (before it is left), which is accepted."""
@@ -201,6 +217,17 @@ class Page:
         self.send("Input.dispatchKeyEvent", down)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "code": code, "key": key,
                                              "modifiers": modifiers, "windowsVirtualKeyCode": key_code})
+
+    def touch(self, kind, points):
+        """A touch event: touchStart, touchMove, touchEnd; points [(x, y)] in the page's pixels."""
+        self.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": [
+            {"x": x, "y": y, "id": i, "radiusX": 1, "radiusY": 1, "force": 1} for i, (x, y) in enumerate(points)]})
+
+    def emulate_phone(self, width, height, scale=3):
+        """A phone's viewport of width x height CSS pixels with a touch screen."""
+        self.send("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                         "deviceScaleFactor": scale, "mobile": True})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
     def mouse(self, kind, x, y, buttons, button="none"):
         """A mouse event at (x, y) in the page's pixels: mouseMoved, or mousePressed and

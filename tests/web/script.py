@@ -110,8 +110,9 @@ def named_key(name):
     return code, key, text, mods
 
 
-def parse(text):
-    """The timeline of a runner script: [(time ms, kind, value)], and its end time."""
+def parse(text, typed_as_text=False):
+    """The timeline of a runner script: [(time ms, kind, value)], and its end time. With
+    typed_as_text a type command is one ("text", TEXT) event, as a system keyboard sends it."""
     events, now, burst, buttons = [], 0, 0, 0
 
     def press(presses, words=1):
@@ -127,6 +128,9 @@ def parse(text):
         if not line or line.startswith("#"):
             continue
         command, _, rest = raw.lstrip().partition(" ")
+        if command == "type" and typed_as_text:
+            events.append((now, "text", rest))
+            continue
         if command == "type":
             for c in rest:
                 press(czech_presses(c), runner_words(c))

@@ -9,7 +9,8 @@
 # Prints "web: N passed, N failed" last. Exit status 0, 1 when a check failed, 77 when no
 # browser can run here (skipped).
 #
-# Usage: web_test.py --page build-web/page --native build [--out DIR]
+# Usage: web_test.py --page build-web/page --native build [--out DIR] [--shots DIR]
+#                    [--parts desktop,phone,offline]
 import argparse
 import base64
 import functools
@@ -26,6 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
 import layout_test  # noqa: E402
 import leaving_test  # noqa: E402
+import offline  # noqa: E402
+import phone  # noqa: E402
 import pictures  # noqa: E402
 import script  # noqa: E402
 import store_test  # noqa: E402
@@ -126,8 +129,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+def serve(directory, port=0):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port),
                                              functools.partial(QuietHandler, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -360,6 +363,9 @@ def main():
     parser.add_argument("--page", required=True, help="the built page (build-web/page)")
     parser.add_argument("--native", required=True, help="the native build (bludiste-run, game/, make_levels)")
     parser.add_argument("--out", help="where pictures that differ are left (default: a temporary folder)")
+    parser.add_argument("--parts", default="desktop,phone,offline",
+                        help="which parts run, of desktop, phone and offline (default: all)")
+    parser.add_argument("--shots", help="where the phone's screenshots go (default: none are taken)")
     args = parser.parse_args()
 
     chromium = devtools.find_chromium()
@@ -379,14 +385,35 @@ def main():
         except devtools.DevToolsError as e:
             print("web: skipped: Chromium does not run here (%s)" % e)
             return SKIPPED
+        native = os.path.abspath(args.native)
+        runner = Runner(native, work)
+        failures = (devtools.DevToolsError, script.ScriptError, RuntimeError, subprocess.SubprocessError)
+        parts = args.parts.split(",")
         try:
-            player = script.PagePlayer(page)
-            run_all(page, player, Runner(os.path.abspath(args.native), work), results, out,
-                    os.path.abspath(args.native), work, url)
-        except (devtools.DevToolsError, script.ScriptError, RuntimeError, subprocess.SubprocessError) as e:
+            if "desktop" in parts:
+                run_all(page, script.PagePlayer(page), runner, results, out, native, work, url)
+        except failures as e:
             results.check(False, "the browser test ran to its end", str(e))
         finally:
             browser.close()
+        # A phone, a controller, and the page offline: each in a browser of its own.
+        if args.shots:
+            os.makedirs(args.shots, exist_ok=True)
+        for part, run in (("phone", lambda b: phone.run_all(b, url, runner, results, out,
+                                                            short_level_set(native, work), compare,
+                                                            store_file, args.shots, SCREENS, HIGH_SCORE)),
+                          ("offline", lambda b: offline.run_all(b, os.path.abspath(args.page), work, serve,
+                                                                runner, results, out, compare, store_file,
+                                                                SETTINGS))):
+            if part not in parts:
+                continue
+            browser = devtools.Browser(chromium)
+            try:
+                run(browser)
+            except failures as e:
+                results.check(False, "the %s test ran to its end" % part, str(e))
+            finally:
+                browser.close()
     finally:
         server.shutdown()
         if results.failed == 0:
