@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/board_geometry.h"
+#include "base/close_keep.h"
 #include "base/game_state.h"
 #include "base/program_values.h"
 #include "base/texts.h"
@@ -12,6 +13,7 @@
 #include "devices/keyboard.h"
 #include "display/mouse.h"
 #include "display/palette.h"
+#include "editors/editor_keep.h"
 #include "editors/maze_visit.h"
 #include "game/board.h"
 #include "game/pursuers.h"
@@ -132,7 +134,16 @@ bool Click(uint16_t x, uint16_t y, uint16_t buttons) {
     return false;
 }
 
+// A window closed during a visit: the level as it is on the board is kept for the next
+// start, as leaving would keep it.
+void KeepOnClose() {
+    EditorBuffer = CurrentLevelRecord;
+    GameState.EditorLevel = GameState.CurrentLevel;
+    KeepEditorLevel();
+}
+
 void Enter() {
+    SetCloseKeeper(KeepOnClose);
     GameLevel = CurrentLevelRecord;
     CurrentLevelRecord = EditorBuffer;
     GameLevelNumber = GameState.CurrentLevel;
@@ -156,6 +167,9 @@ void Leave() {
     EditorBuffer = CurrentLevelRecord;
     CurrentLevelRecord = GameLevel;
     GameState.EditorLevel = GameState.CurrentLevel;
+    SetCloseKeeper(nullptr);
+    // Not written (a directory that takes no file): the level stays for this run.
+    KeepEditorLevel();
     GameState.CurrentLevel = GameLevelNumber;
     ScreenTransition(HideScreen);
     UseFigurePointer();

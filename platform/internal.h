@@ -86,6 +86,11 @@ void SpeakerStreamFill(SpeakerStream& stream, int16_t* out, uint32_t count, uint
 // Whether the speaker's gate is open (a tone may sound), and since when it has been open,
 // or shut: a backend may leave its sound device closed while it is silent.
 bool SpeakerSounding(uint64_t& sinceUs);
+// The player's volume after the rendering: a gain of 256 is the speaker's own level.
+// VolumeGain: the gain of a volume in per cent (0 to 100, clamped; the amplitude follows
+// it). ApplyGain scales count samples in place.
+int VolumeGain(int percent);
+void ApplyGain(int16_t* samples, uint32_t count, int gain);
 // For a backend that renders as it plays, in ever later windows: changes more than a
 // second behind the window rendered last may be forgotten. Without it all are kept.
 void SpeakerForgetRendered();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/close_keep.h"
 #include "base/data_files.h"
 #include "base/figure_frames.h"
 #include "base/game_state.h"
@@ -47,6 +48,27 @@ struct Walker {
     int16_t x, y;
     int16_t dir;   // DirLeft to DirDown
 };
+
+// The game's row under the name; false when it could not be stored.
+bool StoreNamedRow(const std::string& name) {
+    HighScoreEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    SetFieldText(entry.Name, ScoreNameLength, name);
+    entry.Score = GameState.Score;
+    SetFieldText(entry.User, ScoreUserLength, UserName);
+    entry.LevelReached = GameState.CurrentLevel;
+    entry.Difficulty = GameState.Difficulty;
+    return StoreHighScore(entry);
+}
+
+// A window closed while the name is typed: the row goes in with the name as far as it
+// is typed, as Enter would put it (so not without a name); nobody is left to be told of
+// a failure.
+void KeepTypedRow() {
+    std::string name = LineBeingEdited();
+    if (name.size() > ScoreNameLength) name.resize(ScoreNameLength);
+    if (!name.empty()) StoreNamedRow(name);
+}
 
 } // namespace
 
@@ -111,6 +133,7 @@ void EnterHighScore() {
     SetPointerVisible(true);
 
     bool accept = false;
+    SetCloseKeeper(KeepTypedRow);
     for (;;) {
         uint8_t reason = 0;
         name = EditLine(246, 258, name, ScoreNameLength, 0, 0, false, true, reason);
@@ -128,18 +151,13 @@ void EnterHighScore() {
         }
     }
 
+    SetCloseKeeper(nullptr);
+
     if (accept) {
         DrawGlyphButton(OkX, ButtonY, GlyphTick, 11, 0xEC, false, true);
-        HighScoreEntry entry;
-        std::memset(&entry, 0, sizeof entry);
-        SetFieldText(entry.Name, ScoreNameLength, name);
-        entry.Score = GameState.Score;
-        SetFieldText(entry.User, ScoreUserLength, UserName);
-        entry.LevelReached = GameState.CurrentLevel;
-        entry.Difficulty = GameState.Difficulty;
         // A row that could not be stored (a read-only or full set) is not passed over
         // in silence.
-        if (!StoreHighScore(entry)) MessageBox(DlgScoreNotStored, Notice);
+        if (!StoreNamedRow(name)) MessageBox(DlgScoreNotStored, Notice);
     } else {
         DrawGlyphButton(CancelX, ButtonY, GlyphCross, 11, 0xEC, false, true);
     }

@@ -19,7 +19,12 @@ void ClearField(uint16_t x, uint16_t y, uint8_t maxLength) {
     FillRect(uint16_t(x - 2), y, uint16_t(x + 8 * maxLength + 2), uint16_t(y + 14), FieldColour);
 }
 
+// The working copy of the edit that runs, if one does.
+const std::string* EditedWork = nullptr;
+
 } // namespace
+
+std::string LineBeingEdited() { return EditedWork ? *EditedWork : std::string(); }
 
 int32_t ParseNumber(const std::string& text) {
     size_t i = 0;
@@ -39,14 +44,14 @@ int32_t ParseNumber(const std::string& text) {
 }
 
 namespace {
-int TextEdits = 0;          // texts being typed (a dialog's editor may open another's)
+int TextEdits = 0;   // texts being typed (a dialog's editor may open another's)
 
 struct TypingText {
     bool counted;
     explicit TypingText(bool text) : counted(text) { TextEdits += counted; }
     ~TypingText() { TextEdits -= counted; }
 };
-} // namespace
+}   // namespace
 
 bool TextBeingTyped() { return TextEdits > 0; }
 
@@ -60,6 +65,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
     uint8_t blink = 0;
     bool done = false;
     exitReason = ExitCancelled;
+    EditedWork = &work;
     KeyboardLineEditing(true, x, y, 8 * maxLength, numeric);
 
     while (!done) {
@@ -118,6 +124,7 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         }
     }
 
+    EditedWork = nullptr;
     KeyboardLineEditing(false, x, y, 8 * maxLength, numeric);
     SetPointerVisible(false);
     ClearField(x, y, maxLength);

@@ -10,6 +10,9 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
                      int32_t minValue, int32_t maxValue, bool numeric, bool composition,
                      uint8_t& exitReason);
 
+// The text of the line being edited as it stands (empty when no edit runs): what a
+// window close in the middle of the edit keeps.
+std::string LineBeingEdited();
 // Whether a text (not a number) is being typed in the editor at the moment.
 bool TextBeingTyped();
 

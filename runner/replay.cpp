@@ -37,7 +37,7 @@ void HandOver(const RecordedEvent& e) {
     case RecordedKind::Move: HeadlessMouseMove(e.x, e.y); break;
     case RecordedKind::Buttons: HeadlessMouseButtons(e.value); break;
     case RecordedKind::Shot:
-        if (!WritePicturePng(OutDir + e.name, false))
+        if (!WritePicturePng(OutDir + e.name, false, false))   // as the game writes it
             GoneAstray("cannot write the shot " + OutDir + e.name);
         break;
     case RecordedKind::Close:

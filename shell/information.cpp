@@ -6,27 +6,36 @@
 #include <iterator>
 
 #include "base/texts.h"
-#include "platform/backend.h"
 #include "devices/keyboard.h"
 #include "display/font.h"
 #include "display/mouse.h"
 #include "display/palette.h"
+#include "platform/backend.h"
 
 namespace {
-// The notes under the title, two or three lines to a subject; the first four tell the
-// host's keys and where the files are, a window's or a page's.
-constexpr uint16_t NoteRows[] = {292, 308, 332, 348, 372, 388, 404};
-constexpr uint16_t HostNotes = 4;
+// The notes under the title, two to four lines to a subject: the window's keys, the
+// controller and the close, where the files are, Czech letters in names; the page tells
+// its own keys and files in their places instead.
+constexpr uint16_t NoteRows[] = {272, 288, 304, 320, 344, 360, 384, 400};
+constexpr uint16_t Notes[] = {MsgInfoWindowKeys,   MsgInfoPauseMute,   MsgInfoController,
+                              MsgInfoWindowClose,  MsgInfoFilesWhere,  MsgInfoFilesDefault,
+                              MsgInfoNamesLetters, MsgInfoNamesAccents};
+static_assert(std::size(Notes) == std::size(NoteRows));
+constexpr uint16_t PageRows[] = {272, 288, 344, 360, 384, 400};
+constexpr uint16_t PageNotes[] = {MsgInfoPageKeys,         MsgInfoPageClose,    MsgInfoPageFilesWhere,
+                                  MsgInfoPageFilesDefault, MsgInfoNamesLetters, MsgInfoNamesAccents};
+static_assert(std::size(PageNotes) == std::size(PageRows));
 }
 
 void ShowInformation() {
     DrawMessage(0, 216, MsgInfoTitle, 0xB9, 3, true);
     const bool page = BackendHostKind() == HostKind::Page;
-    for (uint16_t i = 0; i < std::size(NoteRows); ++i) {
-        uint16_t message = uint16_t(MsgInfoWindowKeys + i);
-        if (page && i < HostNotes) message = uint16_t(MsgInfoPageKeys + i);
-        DrawMessage(0, NoteRows[i], message, 0x07, 0, true);
-    }
+    if (page)
+        for (uint16_t i = 0; i < std::size(PageRows); ++i)
+            DrawMessage(0, PageRows[i], PageNotes[i], 0x07, 0, true);
+    else
+        for (uint16_t i = 0; i < std::size(NoteRows); ++i)
+            DrawMessage(0, NoteRows[i], Notes[i], 0x07, 0, true);
     DrawMessage(0, 460, page ? MsgInfoPageHint : MsgInfoHint, 0x0E, 1, true);
     FadePalette(FadeToTarget);
     while (ReadKey(false) == 0) {

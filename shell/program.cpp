@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/close_keep.h"
 #include "base/data_files.h"
 #include "base/game_state.h"
 #include "base/settings.h"
@@ -13,6 +14,7 @@
 #include "display/palette.h"
 #include "display/pictures.h"
 #include "display/planar.h"
+#include "editors/editor_keep.h"
 #include "editors/maze_editor.h"
 #include "network/identity.h"
 #include "network/usage_log.h"
@@ -88,6 +90,7 @@ void End() {
 }
 
 void EndOnWindowClose() {
+    RunCloseKeeper();
     FinishRun();
     End();
 }
@@ -116,6 +119,7 @@ void RunProgram() {
     MousePresent = InitMouse();
     TitleScreens();
     SetInitialValues();
+    ReadKeptEditorLevel();
     MainMenu();
     ExitSequence();
     End();

@@ -90,8 +90,11 @@ TEST(Install, TheDesktopEntryIsValid) {
     std::string log = MakeScratchDir() + "log";
     EXPECT_EQ(Shell("desktop-file-validate '" + entry + "' >'" + log + "' 2>&1"), 0) << ReadFileBytes(log);
     std::string text = ReadFileBytes(entry);
-    for (const std::string& line : {std::string("\nExec=bludiste\n"), "\nIcon=" + AppId + "\n", std::string("\nCategories=Game;ArcadeGame;\n")})
-        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The game by its installed path: a prefix such as ~/.local is on no PATH.
+    const std::string exec = "\nExec=" + InstalledPrefix() + "games/bludiste\n";
+    for (const std::string& line :
+         {exec, "\nIcon=" + AppId + "\n", std::string("\nCategories=Game;ArcadeGame;\n")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
 }
 
 // What GNOME Software and KDE Discover read: valid without a warning (pedantic hints too),
@@ -123,8 +126,8 @@ TEST(Install, TheInstalledGamePreparesThePlayersDirectoryAndKeepsHisScores) {
     const std::string home = MakeScratchDir(), work = MakeScratchDir();
     const std::string player = home + ".local/share/bludiste";
     auto play = [&](const std::string& out) {
-        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME HOME='" + home + "' '" + BLUDISTE_SOURCE_DIR +
-                     "/tests/xvfb_play.sh' '" + game + "' '" + work + out + "'");
+        return Shell("env -u BLUDISTE_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home + "' '" +
+                     BLUDISTE_SOURCE_DIR + "/tests/xvfb_play.sh' '" + game + "' '" + work + out + "'");
     };
     int first = play("first");
     if (first == Skipped) GTEST_SKIP() << "no virtual X server";

@@ -25,11 +25,13 @@ struct GameRun {
 };
 
 // The game at game with args, HOME at home and no display it could open a window on.
-GameRun RunGame(const std::string& game, const std::string& home, const std::string& args) {
+GameRun RunGame(const std::string& game, const std::string& home, const std::string& args,
+                const std::string& environment = "") {
     std::string work = MakeScratchDir();
     std::string cmd = "env -u BLUDISTE_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY "
-                      "SDL_VIDEODRIVER=none HOME='" + home + "' '" + game + "' " + args + " >'" +
-                      work + "out' 2>'" + work + "err' </dev/null";
+                      "SDL_VIDEODRIVER=none HOME='" +
+                      home + "' " + environment + " '" + game + "' " + args + " >'" + work + "out' 2>'" +
+                      work + "err' </dev/null";
     int rc = std::system(cmd.c_str());
     GameRun r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -52,9 +54,23 @@ std::string PlaceGame(bool build) {
 
 TEST(GameHost, HelpAndVersionAnswerAndEnd) {
     std::string home = MakeScratchDir();
-    GameRun help = RunGame(BLUDISTE_GAME, home, "--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Použití: bludiste", 0), 0u) << help.out;
+    // In Czech where the locale's messages are Czech, else in English.
+    struct Case {
+        const char* locale;
+        const char* starts;
+    } cases[] = {
+        {"LC_ALL= LC_MESSAGES= LANG=cs_CZ.UTF-8", "Použití: bludiste"},
+        {"LC_ALL=cs_CZ.UTF-8 LANG=en_US.UTF-8", "Použití: bludiste"},
+        {"LC_ALL= LC_MESSAGES=cs_CZ LANG=en_GB.UTF-8", "Použití: bludiste"},
+        {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", "Usage: bludiste"},
+        {"LC_ALL=C LANG=cs_CZ.UTF-8", "Usage: bludiste"},
+        {"LC_ALL= LC_MESSAGES= LANG=", "Usage: bludiste"},
+    };
+    for (const Case& c : cases) {
+        GameRun help = RunGame(BLUDISTE_GAME, home, "--help", c.locale);
+        EXPECT_EQ(help.status, 0) << c.locale;
+        EXPECT_EQ(help.out.rfind(c.starts, 0), 0u) << c.locale << ": " << help.out;
+    }
     GameRun version = RunGame(BLUDISTE_GAME, home, "--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "Bludiště 1.0\n");

@@ -59,13 +59,19 @@ TEST(HostKeys, WordsOfKeysWithoutText) {
 
 TEST(HostKeys, CharactersTakeTheirKeysScanCode) {
     // Keys left to the host's text, with the character it makes of them.
-    struct Case { int usage; const char* mods; uint8_t character; uint16_t word; } cases[] = {
-        {K, "", 'k', 0x256B},            {K, "s", 'K', 0x254B},          {Space, "", ' ', 0x3920},
-        {Two, "", '2', 0x0332},          {Two, "", 0x88, 0x0388},        // "ě" from a Czech layout
-        {Equals, "", '=', 0x0D3D},       {Equals, "s", '+', 0x0D2B},     {Y, "", 'z', 0x157A},
-        {KpMultiply, "", '*', 0x372A},   {KpMinus, "", '-', 0x4A2D},     {KpPlus, "", '+', 0x4E2B},
-        {Kp1, "n", '1', 0x4F31},         {Kp0, "n", '0', 0x5230},        {KpPeriod, "n", ',', 0x532C},
-        {Kp8, "s", '8', 0x4838},         // Shift with NumLock off: the digit
+    struct Case {
+        int usage;
+        const char* mods;
+        uint8_t character;
+        uint16_t word;
+    } cases[] = {
+        {K, "", 'k', 0x256B},          {K, "s", 'K', 0x254B},      {Space, "", ' ', 0x3920},
+        {Two, "", '2', 0x5032},        {Two, "", 0x88, 0x0388},   // "ě" from a Czech layout
+        {Two, "s", '2', 0x5032},   // a digit of the layout: the keypad's scan code
+        {Equals, "", '=', 0x0D3D},     {Equals, "s", '+', 0x0D2B}, {Y, "", 'z', 0x157A},
+        {KpMultiply, "", '*', 0x372A}, {KpMinus, "", '-', 0x4A2D}, {KpPlus, "", '+', 0x4E2B},
+        {Kp1, "n", '1', 0x4F31},       {Kp0, "n", '0', 0x5230},    {KpPeriod, "n", ',', 0x532C},
+        {Kp8, "s", '8', 0x4838},   // Shift with NumLock off: the digit
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(HostKeyMakesText(c.usage, Mods(c.mods))) << std::hex << c.word;

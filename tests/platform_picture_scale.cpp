@@ -144,3 +144,18 @@ TEST(PictureScale, WindowPointsMapToThePixelUnderThem) {
         EXPECT_EQ(y, c.y) << c.px << "," << c.py;
     }
 }
+
+TEST(PictureScale, FullScreenFillsWhereWholeFactorsLeaveMoreThanAFifth) {
+    struct Case {
+        int w, h;
+        bool fills;
+    } cases[] = {
+        {1366, 768, true},   // 480 of 768: 38 % unused
+        {1280, 800, true},   {1600, 900, true},   {1024, 768, true},
+        {1920, 1200, false},   // exactly a fifth
+        {1920, 1080, false},   // 960 of 1080: a ninth
+        {1280, 1024, false}, {2560, 1440, false}, {3840, 2160, false},
+        {640, 480, false},   {600, 400, true},   // not even factor 1
+    };
+    for (const Case& c : cases) EXPECT_EQ(FullScreenFills(c.w, c.h), c.fills) << c.w << " x " << c.h;
+}

@@ -14,8 +14,25 @@
 namespace {
 
 // USB HID usage IDs of the keys named in the cases.
-enum : int { A = 4, Five = 34, Return = 40, Escape = 41, Backspace = 42, Equals = 46, Home = 74, Delete = 76,
-             Left = 80, Kp1 = 89, Kp8 = 96 };
+enum : int {
+    A = 4,
+    E = 8,
+    P = 19,
+    Two = 31,
+    Six = 35,
+    Zero = 39,
+    Space = 44,
+    Five = 34,
+    Return = 40,
+    Escape = 41,
+    Backspace = 42,
+    Equals = 46,
+    Home = 74,
+    Delete = 76,
+    Left = 80,
+    Kp1 = 89,
+    Kp8 = 96
+};
 
 // One host event: 'k' a press (usage, modifiers: s c a n, whether the host may make text of
 // it), 't' text, '.' any other event or the end of a batch.
@@ -104,4 +121,40 @@ TEST(HostTyping, ALetterSentAsTextAloneAfterHomeArrivesInTheNameField) {
     std::string name = EditLine(100, 200, "abc", 20, 0, 0, false, true, reason);
     EXPECT_EQ(reason, ExitAccepted);
     EXPECT_EQ(name, "\xA4\x92" "abc");   // ň then Ž, both before the old text
+}
+
+TEST(HostTyping, TheTopRowTypesWhatTheHostLayoutPutsOnIt) {
+    // A name field as the high-score dialog has it (composition on). The = dead key
+    // composes on any layout.
+    struct Case {
+        const char* what;
+        std::vector<HostEvent> events;
+        std::string name;
+    } cases[] = {
+        {"a US layout: digits",
+         {Press(P, "s", true), Text("P"), Press(E, "", true), Text("e"), Press(P, "", true), Text("p"),
+          Press(A, "", true), Text("a"), Press(Space, "", true), Text(" "), Press(Two, "", true), Text("2"),
+          Press(Zero, "", true), Text("0"), Press(Two, "", true), Text("2"), Press(Six, "", true), Text("6")},
+         "Pepa 2026"},
+        {"a Czech layout: its letters, and its digits with Shift",
+         {Press(Two, "", true), Text("ě"), Press(Five, "", true), Text("ř"), Press(Two, "s", true),
+          Text("2")},
+         "\x88\xA9"
+         "2"},
+        {"the = dead key composes on a US layout",
+         {Press(Equals, "", true), Text("="), Press(A, "", true), Text("a"), Press(Equals, "", true),
+          Text("="), Press(E, "", true), Text("e")},
+         "\xA0\x82"},
+    };
+    for (const Case& c : cases) {
+        StartScreen();
+        HeadlessMouseMove(600, 20);
+        std::vector<HostEvent> events = c.events;
+        events.push_back(Settle);
+        events.push_back(Press(Return, "", false));
+        Deliver(events);
+        uint8_t reason = 0;
+        EXPECT_EQ(EditLine(100, 200, "", 20, 0, 0, false, true, reason), c.name) << c.what;
+        EXPECT_EQ(reason, ExitAccepted) << c.what;
+    }
 }

@@ -33,16 +33,16 @@ TEST(InformationPage, ShownUntilAKeyNotAClick) {
         EXPECT_GE(t.ElapsedMs(), 1200u) << c.what << ": the click did not end the page";
         EXPECT_TRUE(fadedIn) << c.what;
         EXPECT_FALSE(pointerShown) << c.what;
-        // Black but for the title from row 216, 42 rows and its shadow; the seven notes,
-        // 14 rows each, in light grey from row 292 to 417; the hint from row 460.
-        int inkTop = 0, notes[7] = {}, inkBottom = 0, elsewhere = 0;
-        const int noteRows[7] = {292, 308, 332, 348, 372, 388, 404};
+        // Black but for the title from row 216, 42 rows and its shadow; the eight notes,
+        // 14 rows each, in light grey from row 272 to 413; the hint from row 460.
+        int inkTop = 0, notes[8] = {}, inkBottom = 0, elsewhere = 0;
+        const int noteRows[8] = {272, 288, 304, 320, 344, 360, 384, 400};
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 if (page.at(x, y) == 0) continue;
                 uint8_t v = page.at(x, y);
                 int note = -1;
-                for (int i = 0; i < 7; ++i)
+                for (int i = 0; i < 8; ++i)
                     if (y >= noteRows[i] && y < noteRows[i] + 14) note = i;
                 if (y >= 216 && y <= 216 + 42 && (v == 9 || v == 11)) ++inkTop;       // light blue on light cyan
                 else if (note >= 0 && v == 7) ++notes[note];                           // light grey
@@ -50,7 +50,7 @@ TEST(InformationPage, ShownUntilAKeyNotAClick) {
                 else ++elsewhere;
             }
         EXPECT_GT(inkTop, 0) << c.what;
-        for (int i = 0; i < 7; ++i) EXPECT_GT(notes[i], 0) << c.what << ": note " << i;
+        for (int i = 0; i < 8; ++i) EXPECT_GT(notes[i], 0) << c.what << ": note " << i;
         EXPECT_GT(inkBottom, 0) << c.what;
         EXPECT_EQ(elsewhere, 0) << c.what;
         // Left faded out and cleared, with the pointer shown again for the menu.

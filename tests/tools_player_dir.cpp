@@ -126,8 +126,10 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
         EXPECT_EQ(ReadFileBytes(p.dir + "/CTIMNE.TXT"), ReadFileBytes(second + "game/CTIMNE.TXT"));
         EXPECT_EQ(ReadFileBytes(p.dir + "/NASTAV.CFG"), settings);
         EXPECT_EQ(ReadFileBytes(p.dir + "/MOJE.BLD"), "my own levels");
+        // The new set beside his is told once, when it is put there.
+        EXPECT_EQ(p.log.find(BesideSet) != std::string::npos, round == 1)
+            << "round " << round << ": " << p.log;
     }
-    EXPECT_NE(p.log.find(BesideSet), std::string::npos) << p.log;
 
     // Once the player has played the set beside his own, the next new set goes beside both.
     EnterScore(p.dir, BesideSet, 1234);

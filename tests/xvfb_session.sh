@@ -11,7 +11,8 @@
 # (with the arguments) with its output in $work/stdout and $work/stderr and finds its
 # window; press sends one key to it; cpu_ticks reads the game's user + system time, x_ticks
 # the X server's. XVFB_SCREEN sets the screen (default 1024x768); XVFB_WM=1 starts the
-# window manager at once, which full screen needs.
+# window manager at once, which full screen needs. The window's settings file is in
+# $work/config (XDG_CONFIG_HOME).
 
 declare -F skip >/dev/null || skip() { fail "$@"; }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
@@ -60,6 +61,8 @@ done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# The window's settings file goes into the work directory, never the caller's own.
+export XDG_CONFIG_HOME="$work/config"
 
 start_game() {
     (cd "$work/game" && exec "$game_command" "$@") >"$work/stdout" 2>"$work/stderr" </dev/null &

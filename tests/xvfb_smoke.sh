@@ -4,7 +4,8 @@
 # animation); the game must end with status 0, leave its exit banner and notice on the
 # terminal, and nothing on the standard error, however talkative the graphics libraries
 # are asked to be. A second run is ended in its first title screen by the host's close
-# request (the signal SDL turns into it) and must end the same way. A third visits the
+# request (the signal SDL turns into it) and must end the same way, and so must one whose
+# window is killed from outside. A third visits the
 # menu's entries 5 and 6 (the level dialog and the settings screen). A fourth run lacks a
 # data file: status 2, the notice of a missing file, and one line on the standard error
 # naming the file and the directory searched. The screenshot key F12, pressed twice in the
@@ -102,6 +103,13 @@ start_game
 kill -TERM "$game_pid"
 check_end "the window closed" 0
 quiet_stderr "the window closed"
+
+# The window killed from outside (its connection to the X server cut, as xkill does):
+# the run ends as a close does, with status 0 and the exit screen.
+start_game
+sleep 1
+xdotool windowkill "$window" 2>/dev/null
+check_end "the window killed from outside" 0
 
 # The menu's entries 5 and 6 in the window: the level dialog and the settings screen each
 # show their light blue title band (looked at in a dump of the window where xwd and python3

@@ -25,9 +25,9 @@ std::FILE* OpenForWriting(const std::string& path, bool exclusive) {
 
 } // namespace
 
-bool WritePicturePng(const std::string& path, bool exclusive) {
+bool WritePicturePng(const std::string& path, bool exclusive, bool withPointer) {
     std::vector<uint32_t> frame(size_t(Width) * Height);
-    ComposeFrame(frame.data(), true);
+    ComposeFrame(frame.data(), withPointer);
     std::vector<uint8_t> rgb(frame.size() * 3);
     for (size_t i = 0; i < frame.size(); ++i) {
         rgb[3 * i] = uint8_t(frame[i] >> 16);

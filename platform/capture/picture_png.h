@@ -5,4 +5,4 @@
 
 // Writes the picture to path; with exclusive, only as a new file (an existing one stays).
 // False when it cannot be written.
-bool WritePicturePng(const std::string& path, bool exclusive);
+bool WritePicturePng(const std::string& path, bool exclusive, bool withPointer = true);

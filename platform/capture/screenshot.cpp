@@ -16,10 +16,10 @@ namespace {
 constexpr int MostScreenshots = 9999;
 }
 
-void ScreenshotKeyPressed() {
-    if (RecorderHoldsScreenshot()) return;
+std::string ScreenshotKeyPressed() {
+    if (RecorderHoldsScreenshot()) return "";
     std::string name;
-    WriteScreenshot(name);
+    return WriteScreenshot(name) ? name : std::string();
 }
 
 bool WriteScreenshot(std::string& name) {
@@ -30,7 +30,8 @@ bool WriteScreenshot(std::string& name) {
         std::snprintf(candidate, sizeof candidate, "snimek-%04d.png", n);
         name = candidate;
         if (std::filesystem::exists(std::filesystem::symlink_status(dir + name, ec))) continue;
-        if (WritePicturePng(dir + name, true)) return true;
+        // The picture without the game's pointer, which only stands where the mouse is.
+        if (WritePicturePng(dir + name, true, false)) return true;
         if (errno != EEXIST) break;
     }
     HostSay(FillText(HostScreenshotFailed, {{"dir", dir}}));

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
@@ -168,6 +169,15 @@ bool IsPlainName(const std::string& name) {
     return true;
 }
 
+// Whether the player reads Czech: the locale's language for messages is Czech.
+bool CzechLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::strncmp(value, "cs", 2) == 0;
+    }
+    return false;
+}
+
 bool Fail(const std::string& line, int& status) {
     HostSay(line);
     status = HostStatusCannotStart;
@@ -183,7 +193,9 @@ bool StartGameHost(int argc, char** argv, int& status) {
     std::string error;
     if (!ParseCommandLine(argc, argv, o, error)) return Fail(error, status);
     if (o.help || o.version) {
-        std::string text = o.help ? HostUsage : FillText(HostVersion, {{"version", GameVersion}});
+        std::string text = !o.help         ? FillText(HostVersion, {{"version", GameVersion}})
+                           : CzechLocale() ? HostUsage
+                                           : HostUsageEnglish;
         std::fputs((text + "\n").c_str(), stdout);
         return false;
     }

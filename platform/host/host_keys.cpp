@@ -158,5 +158,13 @@ uint16_t HostKeyWord(int usage, const HostKeyState& s, char layoutLetter) {
 
 uint16_t HostTextWord(int usage, uint8_t character) {
     if (usage == UsageKpDivide) return Word(0xE0, character);
+    // A digit the host's layout types on the top row (any layout but the Czech one
+    // unshifted) is meant as a digit: it takes the keypad digit's scan code, since the
+    // program's name fields make the top row's digits into the Czech letters.
+    if (usage >= Usage1 && usage <= Usage0 && character >= '0' && character <= '9') {
+        static constexpr uint8_t KeypadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                                   0x4C, 0x4D, 0x47, 0x48, 0x49};
+        return Word(KeypadScan[character - '0'], character);
+    }
     return Word(ScanOf(usage), character);
 }

@@ -155,3 +155,9 @@ void OutputToPicture(const ScaleLayout& layout, int px, int py, int& x, int& y) 
     x = std::clamp(x, 0, PictureWidth - 1);
     y = std::clamp(y, 0, PictureHeight - 1);
 }
+
+bool FullScreenFills(int width, int height) {
+    int whole = std::min(width / PictureWidth, height / PictureHeight);
+    if (whole < 1) return true;
+    return 5 * (height - whole * PictureHeight) > height;
+}

@@ -22,6 +22,10 @@ struct ScaleLayout {
 // Lays the picture out in an output of outWidth x outHeight. A whole-factor layout that
 // would not fit at all (an output under 640 x 480) is reduced as fill does.
 void LayoutPicture(ScaleLayout& layout, int outWidth, int outHeight, bool fill);
+// Whether full screen on a screen of width x height fills it: where the largest whole
+// factor would leave more than a fifth of its height unused (a 1366 x 768 laptop shows
+// 1024 x 768 rather than 640 x 480; 1920 x 1080 stays at 1280 x 960).
+bool FullScreenFills(int width, int height);
 // Scales rectangle r of picture (640 x 480, 0xRRGGBB) into out, whose pixel (0, 0) is the
 // output's, stride pixels a row; returns the output rectangle written.
 PictureRect ScaleRect(const ScaleLayout& layout, const uint32_t* picture, PictureRect r,

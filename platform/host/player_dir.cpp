@@ -80,7 +80,8 @@ bool PutBeside(const std::string& shipped, const std::string& player, const std:
             report.error = FillText(HostCannotPrepare, {{"dir", player}, {"file", candidate}});
             return false;
         }
-        report.notes.push_back(FillText(HostSetKept, {{"file", name}, {"new", candidate}}));
+        // Told when the new set is put there, not at every start after.
+        if (!already) report.notes.push_back(FillText(HostSetKept, {{"file", name}, {"new", candidate}}));
         return true;
     }
     report.error = FillText(HostNoFreeName, {{"file", name}});

@@ -31,3 +31,10 @@ void SpeakerStreamFill(SpeakerStream& s, int16_t* out, uint32_t count, uint64_t 
     SpeakerRenderAt(out, s.next, s.step, count);
     s.next += count * s.step;
 }
+
+int VolumeGain(int percent) { return std::clamp(percent, 0, 100) * 256 / 100; }
+
+void ApplyGain(int16_t* samples, uint32_t count, int gain) {
+    if (gain >= 256) return;
+    for (uint32_t i = 0; i < count; ++i) samples[i] = int16_t(int32_t(samples[i]) * gain / 256);
+}

@@ -7,6 +7,7 @@
 #include "platform/internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ bool Unavailable = false;     // the host has no sound device: not asked again
 SpeakerStream Stream;         // touched only by the audio thread, and before it starts
 uint64_t OpenedForUs = 0;     // the start of the sound the device was opened for
 bool FromOpenedFor = false;   // the next block is the first since the open
+std::atomic<int> Gain{256};   // the volume, 256 the speaker's own level; 0 muted
 
 void Fill(void*, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
     uint32_t count = uint32_t(length) / sizeof(int16_t);
     uint64_t now = SdlHostClockUs();
     // The first block after an open takes the sound from its start, however long the
@@ -39,7 +42,8 @@ void Fill(void*, Uint8* stream, int length) {
         FromOpenedFor = false;
         now = std::min(now, OpenedForUs + LatencyUs);
     }
-    SpeakerStreamFill(Stream, reinterpret_cast<int16_t*>(stream), count, now, LatencyUs);
+    SpeakerStreamFill(Stream, samples, count, now, LatencyUs);
+    ApplyGain(samples, count, Gain.load());
 }
 
 // The host's sound libraries report every device they fail to find on stderr, which is
@@ -139,3 +143,5 @@ void SdlAudioClose() {
     Allowed = false;
     CloseDevice();
 }
+
+void SdlAudioSetVolume(int percent, bool mute) { Gain = mute ? 0 : VolumeGain(percent); }

@@ -105,9 +105,35 @@ bool MayMakeText(const SDL_Keysym& k) {
     return !(k.sym & SDLK_SCANCODE_MASK) && k.sym >= 0x20 && k.sym != 0x7F;
 }
 
+// The window's own mute key (no screen of the program uses it).
+constexpr SDL_Scancode MuteKey = SDL_SCANCODE_F10;
+
+void ToggleMute() {
+    HostSettings& s = SdlSettings();
+    s.mute = !s.mute;
+    SdlAudioSetVolume(s.volume, s.mute);
+    SdlSaveSettings();
+}
+
+// The window's scaling mode is remembered; full screen's own (chosen by the screen) not.
+void ToggleFill() {
+    SdlToggleFill();
+    if (SdlFullScreen()) return;
+    SdlSettings().fill = SdlFillMode();
+    SdlSaveSettings();
+}
+
 void HandleKeyDown(const SDL_KeyboardEvent& k) {
+    if (k.keysym.scancode == SDL_SCANCODE_PAUSE) {
+        if (!k.repeat) SdlPauseKeyPressed();
+        HostKeyTaken();
+        return;
+    }
     if (k.keysym.scancode == SDL_SCANCODE_F12) {
-        if (!k.repeat) ScreenshotKeyPressed();
+        if (!k.repeat) {
+            std::string name = ScreenshotKeyPressed();
+            if (!name.empty()) SdlTitleNotice(FillText(HostScreenshotTitle, {{"file", name}}));
+        }
         HostKeyTaken();
         return;
     }
@@ -117,7 +143,12 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
     }
     // Alt+F: whole-factor scaling or filling the window (the window's key, not the PC's).
     if ((k.keysym.mod & KMOD_ALT) && k.keysym.scancode == SDL_SCANCODE_F) {
-        if (!k.repeat) SdlToggleFill();
+        if (!k.repeat) ToggleFill();
+        HostKeyTaken();
+        return;
+    }
+    if (k.keysym.scancode == MuteKey) {
+        if (!k.repeat) ToggleMute();
         HostKeyTaken();
         return;
     }
@@ -125,7 +156,22 @@ void HandleKeyDown(const SDL_KeyboardEvent& k) {
     HostKeyPressed(int(k.keysym.scancode), KeyState(k.keysym.mod), letter, MayMakeText(k.keysym));
 }
 
+// Paused, the emulated PC is given no input: only the window's own keys act.
+bool HeldByPause(const SDL_Event& e) {
+    if (!SdlHostPaused()) return false;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        return e.key.keysym.scancode != SDL_SCANCODE_PAUSE && e.key.keysym.scancode != SDL_SCANCODE_F12 &&
+               e.key.keysym.scancode != MuteKey && !(e.key.keysym.mod & KMOD_ALT);
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return true;
+    default: return false;
+    }
+}
+
 void HandleEvent(const SDL_Event& e) {
+    if (HeldByPause(e)) return;
     if (e.type != SDL_TEXTINPUT) HostTypingSettled();
     switch (e.type) {
     case SDL_QUIT:
@@ -142,6 +188,10 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         SdlHandleMouseEvent(e);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION: SdlPadHandleEvent(e); break;
     case SDL_WINDOWEVENT:
         // The emulated pointer is drawn only while the host's is over the window.
         if (e.window.event == SDL_WINDOWEVENT_ENTER) MouseHostInside(true);
@@ -270,6 +320,28 @@ void SleepWhileAsleep() {
     Quiet = false;
 }
 
+constexpr uint64_t NoticeWaitUs = 100000;
+
+// Paused by the host (the Pause key, the focus lost), the emulated PC stands still as
+// when minimised, with the title saying so and the picture dimmed, until the pause ends
+// or the window is closed.
+void SleepWhilePaused() {
+    StopClock();
+    SdlAudioClose();
+    SdlShowPause(true);
+    while (SdlHostPaused()) {
+        // Asleep until an event comes, but for a notice in the title, taken back on time.
+        WaitOnHost(SdlTitleNoticeShown() ? NoticeWaitUs : Forever);
+        PumpEvents();
+        SdlTitleFollow();
+        if (!SdlWindowAsleep()) SdlPresent(false);   // exposed again: drawn again, dimmed
+    }
+    SdlShowPause(false);
+    RestartClock();
+    SdlAudioOpen();
+    Quiet = false;
+}
+
 // Without the keyboard the game runs on, its timing being its own, but the speaker is quiet.
 void FollowFocus() {
     bool quiet = SdlWindowUnfocused();
@@ -301,6 +373,9 @@ void BackendStart() {
         HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
     SDL_StartTextInput();
+    // Game controllers, plugged in now or later; none is no matter.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SdlLoadSettings();
     SdlAudioOpen();
 }
 
@@ -309,8 +384,10 @@ void BackendPump() {
     if (PlatformCloseInProgress()) return;
     PumpEvents();
     if (SdlWindowAsleep()) SleepWhileAsleep();
+    if (SdlHostPaused()) SleepWhilePaused();
     FollowFocus();
     SdlAudioFollowSpeaker(HostClockUs());
+    SdlTitleFollow();
     PresentIfDue();
 }
 
@@ -318,6 +395,8 @@ void BackendStop() {
     if (!Started || Stopped) return;
     Stopped = true;
     SdlAudioClose();
+    SdlNoteWindowPlace();
+    SdlSaveSettings();
     // A window the host is closing is not touched again: the window system disposes of it
     // with the program's connection when the program ends.
     if (!PlatformCloseInProgress()) {

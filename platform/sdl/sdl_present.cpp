@@ -19,6 +19,7 @@ int EnlargedFactor = 0;
 ScaleLayout Layout;
 bool Fill = false;
 bool Fresh = true;                     // the whole window is to be drawn again
+bool Dimmed = false;                   // paused: the picture at half its brightness
 std::vector<uint32_t> Staging;         // for a surface of another pixel format
 PictureUpdate Update;
 
@@ -72,12 +73,36 @@ bool PresentThroughTexture() {
     } else {
         SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
     }
+    if (Dimmed) {
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 128);
+        SDL_RenderFillRect(Renderer, &dst);
+        SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
+    }
     SDL_RenderPresent(Renderer);
     return true;
 }
 
 bool IsPictureFormat(const SDL_PixelFormat* f) {
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
+}
+
+// Every pixel of the window's surface at half its brightness (paused: nothing in the
+// picture changes meanwhile, so this is done on whole redraws only).
+void DimSurface(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            uint8_t* p = row + size_t(x) * f->BytesPerPixel;
+            uint32_t v = 0;
+            std::memcpy(&v, p, f->BytesPerPixel);
+            uint8_t r, g, b;
+            SDL_GetRGB(v, f, &r, &g, &b);
+            v = SDL_MapRGB(f, uint8_t(r / 2), uint8_t(g / 2), uint8_t(b / 2));
+            std::memcpy(p, &v, f->BytesPerPixel);
+        }
+    }
 }
 
 bool PresentIntoSurface() {
@@ -110,6 +135,7 @@ bool PresentIntoSurface() {
         }
         rects[n++] = SDL_Rect{o.x, o.y, o.w, o.h};
     }
+    if (Dimmed && fresh) DimSurface(surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (fresh) SDL_UpdateWindowSurface(Window);
     else if (n > 0) SDL_UpdateWindowSurfaceRects(Window, rects, n);
@@ -123,7 +149,7 @@ bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer) {
     Renderer = renderer;
     Fresh = true;
     Layout = ScaleLayout{};
-    if (const char* mode = std::getenv("BLUDISTE_SCALE")) Fill = std::strcmp(mode, "fill") == 0;
+    Fill = SdlSettings().fill;
     if (Renderer) {
         Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     PictureWidth, PictureHeight);
@@ -149,8 +175,17 @@ bool SdlPresentChanges() {
 
 void SdlPresentShowAll() { Fresh = true; }
 
-void SdlToggleFill() {
-    Fill = !Fill;
+void SdlPresentSetDimmed(bool dimmed) {
+    Dimmed = dimmed;
+    Fresh = true;
+}
+
+void SdlToggleFill() { SdlSetFill(!Fill); }
+
+bool SdlFillMode() { return Fill; }
+
+void SdlSetFill(bool fill) {
+    Fill = fill;
     Fresh = true;
     SdlMarkPictureChanged();
 }

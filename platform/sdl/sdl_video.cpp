@@ -3,6 +3,7 @@
 // mapped back.
 #include "host_texts.h"
 #include "platform/host/host_text.h"
+#include "platform/host/picture_scale.h"
 #include "platform/internal.h"
 #include "platform/pc/observe.h"
 #include "platform/pc/present.h"
@@ -24,6 +25,7 @@ bool Changed = true;
 uint64_t LastPresentUs = 0;
 uint16_t Buttons = 0;
 int WindowedWidth = 0, WindowedHeight = 0;
+bool WindowedFill = false;   // the window's scaling mode, back when full screen ends
 
 // Whether the renderer just made draws through an OpenGL that the processor emulates.
 bool IsSoftwareOpenGl() {
@@ -40,6 +42,23 @@ bool IsSoftwareOpenGl() {
     return false;
 }
 
+// The window's size and place from the settings file, where it lies well on a screen
+// of this desktop (at least 64 x 64 pixels of it; screens change).
+void PlaceAsLastTime(int& x, int& y, int& w, int& h) {
+    const HostSettings& s = SdlSettings();
+    if (!s.placeKnown) return;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds, window{s.x, s.y, s.width, s.height}, common;
+        if (SDL_GetDisplayBounds(d, &bounds) != 0 || !SDL_IntersectRect(&bounds, &window, &common)) continue;
+        if (common.w < 64 || common.h < 64) continue;
+        x = s.x;
+        y = s.y;
+        w = std::min(s.width, bounds.w);
+        h = std::min(s.height, bounds.h);
+        return;
+    }
+}
+
 void OpenWindow() {
     // The largest whole factor that fits the desktop comfortably, at most 2.
     int factor = 1;
@@ -51,13 +70,17 @@ void OpenWindow() {
     // of a core at 60 frames a second, and its threads and memory stay once it is opened;
     // plain copies to the window cost a tenth. So OpenGL is used only on a card.
     bool card = SdlOpenGlOnACard();
-    Window = SDL_CreateWindow("Bludiště", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              PictureWidth * factor, PictureHeight * factor,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                  (card ? SDL_WINDOW_OPENGL : 0));
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = PictureWidth * factor,
+        h = PictureHeight * factor;
+    PlaceAsLastTime(x, y, w, h);
+    Window =
+        SDL_CreateWindow(HostWindowTitle, x, y, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (card ? SDL_WINDOW_OPENGL : 0));
     if (!Window) {
         HostCannotStart(FillText(HostNoWindow, {{"error", SDL_GetError()}}));
     }
+    SdlSetWindowTitle(Window, HostWindowTitle);
+    SdlWatchWindowSystem(Window);
     SdlSetWindowIcon(Window);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (card) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
@@ -79,6 +102,7 @@ void OpenWindow() {
     MouseHostInside(false);          // until the host pointer enters the window
     Shown = true;
     Changed = true;
+    if (SdlSettings().fullScreen) SdlToggleFullScreen();
 }
 
 } // namespace
@@ -117,6 +141,14 @@ void SdlMarkPictureChanged() { Changed = true; }
 
 SDL_Window* SdlWindow() { return Window; }
 
+void SdlWindowGone() {
+    // Nothing of the window system may be touched again (the close's end leaves it alone),
+    // and the run ends now, even while a game is recorded: no later moment will come.
+    PlatformWindowClosed(0);
+}
+
+bool SdlWindowShown() { return Shown; }
+
 bool SdlWindowAsleep() {
     return Window && Shown && (SDL_GetWindowFlags(Window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
@@ -127,8 +159,15 @@ bool SdlWindowUnfocused() {
 
 void SdlHandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: SdlPauseFocusChanged(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SdlPauseFocusChanged(false); break;
+    case SDL_WINDOWEVENT_MOVED: SdlNoteWindowPlace(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        SdlNoteWindowPlace();
+        SdlPresentShowAll();
+        Changed = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
         SdlPresentShowAll();
@@ -156,16 +195,28 @@ void SdlHandleMouseEvent(const SDL_Event& e) {
     }
 }
 
+bool SdlFullScreen() { return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
 void SdlToggleFullScreen() {
     if (!Window || PlatformCloseInProgress()) return;
     bool full = SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!full) {
         SDL_GetWindowSize(Window, &WindowedWidth, &WindowedHeight);
+        WindowedFill = SdlFillMode();
+        // A screen that whole factors would leave largely empty is filled (Alt+F goes back).
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(Window);
+        if (!WindowedFill && SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
+            FullScreenFills(mode.w, mode.h))
+            SdlSetFill(true);
         SDL_SetWindowFullscreen(Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(Window, 0);
+        SdlSetFill(WindowedFill);
         if (WindowedWidth > 0) SDL_SetWindowSize(Window, WindowedWidth, WindowedHeight);
     }
+    SdlSettings().fullScreen = !full;
+    SdlSaveSettings();
     Changed = true;
 }
 

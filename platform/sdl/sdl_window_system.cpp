@@ -2,6 +2,7 @@
 // sleeps until an event comes, and whether its OpenGL runs on a graphics card, asked
 // before any renderer is made, so that an OpenGL emulated on the processor is never
 // opened (its threads and memory would stay to the end).
+#include "platform/host/compound_text.h"
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL_syswm.h>
@@ -83,4 +84,83 @@ bool SdlConnectionHasQueued(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     return XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+}
+
+namespace {
+
+// Xlib as SDL loaded it, where the window is on X (null elsewhere); info describes it.
+void* X11Library(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+}
+
+}   // namespace
+
+// SDL writes the legacy title in the process's locale (the C locale: Latin-1, so the
+// Czech letters come out wrong) and gives up the UTF-8 one where that conversion fails;
+// on X both are set here as they should be.
+void SdlSetWindowTitle(SDL_Window* window, const char* utf8) {
+    SDL_SetWindowTitle(window, utf8);
+    SDL_SysWMinfo info;
+    void* lib = X11Library(window, info);
+    if (!lib) return;
+    auto intern = reinterpret_cast<decltype(&XInternAtom)>(dlsym(lib, "XInternAtom"));
+    auto change = reinterpret_cast<decltype(&XChangeProperty)>(dlsym(lib, "XChangeProperty"));
+    auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(lib, "XFlush"));
+    if (intern && change && flush) {
+        Display* d = info.info.x11.display;
+        Window w = info.info.x11.window;
+        const std::string text(utf8), legacy = Utf8ToCompoundText(text);
+        Atom utf8String = intern(d, "UTF8_STRING", False), compound = intern(d, "COMPOUND_TEXT", False);
+        auto set = [&](const char* name, Atom type, const std::string& value) {
+            change(d, w, intern(d, name, False), type, 8, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+        };
+        set("_NET_WM_NAME", utf8String, text);
+        set("_NET_WM_ICON_NAME", utf8String, text);
+        set("WM_NAME", compound, legacy);
+        set("WM_ICON_NAME", compound, legacy);
+        flush(d);
+    }
+    dlclose(lib);
+}
+
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+ErrorHandler PreviousErrorHandler = nullptr;
+Window OurWindow = 0;
+
+// The connection to the window system is gone (the window killed from outside, the X
+// server ended): the run ends as a close does, with status 0. Xlib ends the process
+// after this handler in any case.
+int ConnectionLost(Display*) {
+    SdlWindowGone();
+    return 0;
+}
+
+// A request on our window after another program destroyed it: the window is gone.
+int RequestFailed(Display* display, XErrorEvent* error) {
+    if (OurWindow != 0 && error->resourceid == OurWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        SdlWindowGone();
+        return 0;
+    }
+    return PreviousErrorHandler ? PreviousErrorHandler(display, error) : 0;
+}
+
+}   // namespace
+
+void SdlWatchWindowSystem(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    void* lib = X11Library(window, info);
+    if (!lib) return;
+    auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(lib, "XSetIOErrorHandler"));
+    auto setError = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
+    OurWindow = info.info.x11.window;
+    if (setIo) setIo(ConnectionLost);
+    if (setError) PreviousErrorHandler = setError(RequestFailed);
+    // The library stays loaded with SDL's use of it; the handlers live in this program.
+    dlclose(lib);
 }

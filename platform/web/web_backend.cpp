@@ -150,7 +150,7 @@ void SettleLead(uint64_t was) {
     LeadUs = was > page ? was - page : 0;
 }
 
-} // namespace
+}   // namespace
 
 uint64_t BackendNowUs() {
     if (Virtual) return VirtualNowUs;

@@ -8,7 +8,7 @@
 // those parts of the page).
 struct Presented {
     const uint8_t* pixels;
-    int32_t count;                   // 0: nothing changed
+    int32_t count;   // 0: nothing changed
     const int32_t* rects;
 };
 static_assert(sizeof(Presented) == 12);

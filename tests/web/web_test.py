@@ -64,7 +64,7 @@ wait 1500
 # host's lines and its hint; everything else is as in the runner (whose lines are a
 # window's).
 INFO = TO_MENU + "key i\nwait 2500\nshot info\nkey Space\nwait 1500\n"
-HOST_ROWS = (range(292, 364), range(460, 476))
+HOST_ROWS = (range(272, 375), range(460, 476))
 
 
 def check_information(results, canvas, runner_out):
