@@ -24,7 +24,13 @@ level() {
     for key in "$@"; do press "$key"; sleep 0.3; done
     press s
     sleep 5.5
+    # A SIGTERM in play ends the run at once, although nothing comes on the window's
+    # connection while the game sleeps through its frames and the signal may reach the
+    # sound device's thread rather than the game's.
     kill -TERM "$game_pid"
+    local deadline=$((SECONDS + 3))
+    while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "a SIGTERM in play did not end the game within 3 s"
     wait "$game_pid"
     game_pid=""
     [ -s "$work/stream.raw" ] || skip "no stream from SDL's disk audio driver"
@@ -36,15 +42,15 @@ print(max((abs(v) for v in struct.unpack("<%dh" % n, data[:2 * n])), default=0))
 PY
 }
 
-full="$(level)"
+full="$(level)" || exit 1
 [ "$full" -gt 1000 ] || fail "the banners' beeps are not in the stream (peak $full)"
-muted="$(level F10)"
+muted="$(level F10)" || exit 1
 [ "$muted" -eq 0 ] || fail "the mute key left a peak of $muted"
 grep -qx 'mute = yes' "$settings" || fail "the settings file does not say muted: $(cat "$settings")"
-still="$(level)"
+still="$(level)" || exit 1
 [ "$still" -eq 0 ] || fail "mute was not remembered: a peak of $still at the next start"
 sed -i 's/^mute = yes$/mute = no/; s/^volume = .*/volume = 50/' "$settings"
-half="$(level)"
+half="$(level)" || exit 1
 # The peak itself moves by a few per cent from run to run on a loaded machine: the stream
 # follows the device's clock by rendering a touch faster or slower, which shifts where the
 # band-limited edges fall between samples.

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <thread>
@@ -234,8 +237,49 @@ bool HostMayHaveEvents() {
            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
+// SDL turns SIGINT and SIGTERM into a close, seen at the next look at the host; a wait on
+// the connection alone would sleep past a signal that came just before it. So the signal
+// also writes a byte into a pipe that every wait watches, and wakes it whenever it came.
+int EndSignalPipe[2] = {-1, -1};
+struct sigaction SdlsInt, SdlsTerm;
+std::atomic<bool> EndSignalled{false};
+
+void OnEndSignal(int sig) {
+    int saved = errno;
+    EndSignalled = true;
+    if (EndSignalPipe[1] >= 0) {
+        char c = 0;
+        if (write(EndSignalPipe[1], &c, 1) < 0) {}   // full: a wake-up is waiting already
+    }
+    const struct sigaction& sdls = sig == SIGINT ? SdlsInt : SdlsTerm;
+    if (sdls.sa_handler != SIG_DFL && sdls.sa_handler != SIG_IGN) {
+        sdls.sa_handler(sig);
+    } else if (sdls.sa_handler == SIG_DFL) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+    errno = saved;
+}
+
+// After SDL_Init, which puts SDL's own handlers in place: ours go before them.
+void WatchEndSignals() {
+    if (pipe2(EndSignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    struct sigaction a {};
+    a.sa_handler = OnEndSignal;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &a, &SdlsInt);
+    sigaction(SIGTERM, &a, &SdlsTerm);
+}
+
+void DrainEndSignalPipe() {
+    char buffer[16];
+    while (EndSignalPipe[0] >= 0 && read(EndSignalPipe[0], buffer, sizeof buffer) > 0) {}
+}
+
 // Takes every host event waiting.
 void PumpEvents() {
+    if (EndSignalled.exchange(false)) ConnectionWoke = true;
     if (!HostMayHaveEvents()) return;
     ConnectionWoke = false;
     LastPumpUs = RealUs();
@@ -267,10 +311,12 @@ void WaitOnHost(uint64_t us) {
                 return;
             }
         }
-        pollfd p{fd, POLLIN, 0};
+        pollfd p[2] = {{fd, POLLIN, 0}, {EndSignalPipe[0], POLLIN, 0}};
         timespec ts{time_t(us / 1000000), long(us % 1000000) * 1000};
         // Woken by the connection or a signal (SDL turns SIGINT and SIGTERM into a close).
-        if (ppoll(&p, 1, us == Forever ? nullptr : &ts, nullptr) != 0) ConnectionWoke = true;
+        if (ppoll(p, EndSignalPipe[0] >= 0 ? 2 : 1, us == Forever ? nullptr : &ts, nullptr) != 0)
+            ConnectionWoke = true;
+        if (p[1].revents) DrainEndSignalPipe();
     } else if (SdlWindow() && !PlatformCloseInProgress()) {
         SDL_WaitEventTimeout(nullptr, us == Forever ? 1000 : int((us + 999) / 1000));
         ConnectionWoke = true;
@@ -372,6 +418,7 @@ void BackendStart() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         HostCannotStart(FillText(HostNoDisplay, {{"error", SDL_GetError()}}));
     }
+    WatchEndSignals();
     SDL_StartTextInput();
     // Game controllers, plugged in now or later; none is no matter.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
