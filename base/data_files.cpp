@@ -81,7 +81,8 @@ void RemoveLeftovers(const std::string& name) {
     // A name with wildcards of its own would match other files' temporaries.
     if (name.find_first_of("*?") != std::string::npos) return;
     const std::string prefix = TemporaryPrefix(name);
-    for (const std::string& leftover : DosFindFiles(ProgramDir + prefix + std::string(TemporaryTagLength, '?'))) {
+    for (const std::string& leftover :
+         DosFindFiles(ProgramDir + prefix + std::string(TemporaryTagLength, '?'))) {
         if (!IsTemporaryTag(leftover.substr(leftover.size() - TemporaryTagLength))) continue;
         int handle = DosOpen(ProgramDir + leftover, 2);
         if (handle < 0) continue;
@@ -102,7 +103,8 @@ Outcome WriteThroughNewFile(const std::string& name, const void* data, uint32_t 
     // clean-up of another station can mistake it for a leftover. Once committed, nothing
     // the close meets can lose it.
     bool ready = DosWrite(file, data, length) == int32_t(length) && DosCommit(file);
-    bool renamed = ready && (fresh ? DosRenameNew(temporary, ProgramDir + name) : DosRename(temporary, ProgramDir + name));
+    bool renamed = ready && (fresh ? DosRenameNew(temporary, ProgramDir + name)
+                                   : DosRename(temporary, ProgramDir + name));
     DosClose(file);
     // A rename that happened but whose directory could not be committed has no temporary
     // left to delete.

@@ -37,7 +37,8 @@ bool IsGamesOwnFile(const std::string& name) {
                              MsgRunMarkerFile, MsgSavedGamesFile})
         if (upper == Upper(GetMessage(message))) return true;
     const std::string saves = Upper(GetMessage(MsgUserSavesSuffix));
-    return upper.size() >= saves.size() && upper.compare(upper.size() - saves.size(), saves.size(), saves) == 0;
+    return upper.size() >= saves.size() &&
+           upper.compare(upper.size() - saves.size(), saves.size(), saves) == 0;
 }
 
 bool HasOnlyBlankTiles(const LevelRecord& level) {
@@ -63,7 +64,7 @@ bool IsProtectedSet(const std::string& bytes) {
 // The set as a save finds it.
 struct SetFile {
     bool present = false;
-    bool isSet = false;     // empty, or a whole header with the signature, and not too large
+    bool isSet = false;   // empty, or a whole header with the signature, and not too large
     std::string bytes;
 };
 
@@ -73,7 +74,8 @@ bool ReadWhole(int handle, SetFile& set) {
     if (size < 0) return false;
     if (size > LargestSet) return true;
     set.bytes.resize(size_t(size));
-    if (size > 0 && (!DosSeek(handle, 0) || DosRead(handle, set.bytes.data(), uint32_t(size)) != int32_t(size)))
+    if (size > 0 &&
+        (!DosSeek(handle, 0) || DosRead(handle, set.bytes.data(), uint32_t(size)) != int32_t(size)))
         return false;
     set.isSet = set.bytes.empty() ||
                 (set.bytes.size() >= sizeof(LevelSetHeader) && HasLevelSetSignature(HeaderOf(set.bytes)));

@@ -21,7 +21,8 @@ TEST(PlantedNames, AHundredGuessesCostTheSavesNothing) {
     ProgramDir = MakeScratchDir();
     LevelSetName = "SADA.BLD";
     WriteFileBytes(ProgramDir + "CIZI", "cizi");
-    WriteFileBytes(ProgramDir + LevelSetName, LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1)}));
+    WriteFileBytes(ProgramDir + LevelSetName,
+                   LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1)}));
     GiveToOrdinaryUser(ProgramDir);
     // Guesses of every file's temporaries by another user (this one; the saves are made
     // by the ordinary user): as the old names were made (station, process, counter) and at
@@ -31,7 +32,9 @@ TEST(PlantedNames, AHundredGuessesCostTheSavesNothing) {
     for (const std::string& file : files) {
         for (int i = 0; i < 100; ++i) {
             char tag[40];
-            if (i < 50) std::snprintf(tag, sizeof tag, "%08x-%x-%x", 0x811c9dc5u, unsigned(getpid() + 1), unsigned(i));
+            if (i < 50)
+                std::snprintf(tag, sizeof tag, "%08x-%x-%x", 0x811c9dc5u, unsigned(getpid() + 1),
+                              unsigned(i));
             else std::snprintf(tag, sizeof tag, "%016llx", 0x9e3779b97f4a7c15ull * uint64_t(i));
             const std::string path = ProgramDir + file + ".$" + tag;
             if (i % 2) WriteFileBytes(path, "x");
@@ -61,6 +64,7 @@ TEST(PlantedNames, AHundredGuessesCostTheSavesNothing) {
     EXPECT_TRUE(ReadFileBytes(ProgramDir + LevelSetName).substr(2 * LevelRecordSize) ==
                 std::string(reinterpret_cast<const char*>(&stored), LevelRecordSize));
     EXPECT_EQ(ReadFileBytes(ProgramDir + "CIZI"), "cizi");
-    Figures(std::to_string(planted) + " temporary names planted beside the settings, the saved games and a level set: "
+    Figures(std::to_string(planted) +
+            " temporary names planted beside the settings, the saved games and a level set: "
             "every save went through, the planted links' file untouched");
 }

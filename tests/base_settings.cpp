@@ -6,10 +6,10 @@
 #include <array>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/settings.h"
 #include "base/texts.h"
@@ -141,14 +141,16 @@ TEST_F(SettingsFile, LeftoversOfAKilledSaveGoAtTheNextOne) {
     WriteFileBytes(Path(), OldBytes);
     // One left by a run that was killed while it wrote, one that another station is
     // writing now (it holds it open), and files and a link that only look alike.
-    const std::string killed = ProgramDir + "NASTAV.CFG.$0123456789abcdef", held = ProgramDir + "NASTAV.CFG.$fedcba9876543210";
+    const std::string killed = ProgramDir + "NASTAV.CFG.$0123456789abcdef",
+                      held = ProgramDir + "NASTAV.CFG.$fedcba9876543210";
     WriteFileBytes(killed, "\x01");
     WriteFileBytes(held, "\x02");
-    const std::vector<std::string> alike = {"NASTAV.CFX", "NASTAV.CFG.$0badf00d-1f-0", "NASTAV.CFG.$0123456789abcdeg",
-                                            "NASTAV.CFG.$0123456789abcdef0"};
+    const std::vector<std::string> alike = {"NASTAV.CFX", "NASTAV.CFG.$0badf00d-1f-0",
+                                            "NASTAV.CFG.$0123456789abcdeg", "NASTAV.CFG.$0123456789abcdef0"};
     for (const std::string& name : alike) WriteFileBytes(ProgramDir + name, "x");
     WriteFileBytes(ProgramDir + "CIZI", "x");
-    ASSERT_EQ(symlink((ProgramDir + "CIZI").c_str(), (ProgramDir + "NASTAV.CFG.$1111111111111111").c_str()), 0);
+    ASSERT_EQ(symlink((ProgramDir + "CIZI").c_str(), (ProgramDir + "NASTAV.CFG.$1111111111111111").c_str()),
+              0);
     int pipes[2][2];
     ASSERT_EQ(pipe(pipes[0]), 0);
     ASSERT_EQ(pipe(pipes[1]), 0);

@@ -105,12 +105,14 @@ TEST(Install, TheSoftwareCentresMetadataIsValidAndAgrees) {
         GTEST_SKIP() << "appstreamcli is not installed (tools/install-deps.sh test)";
     std::string metainfo = InstalledPrefix() + "share/metainfo/" + AppId + ".metainfo.xml";
     std::string log = MakeScratchDir() + "log";
-    EXPECT_EQ(Shell("appstreamcli validate --no-net --strict --pedantic '" + metainfo + "' >'" + log + "' 2>&1"), 0)
+    EXPECT_EQ(
+        Shell("appstreamcli validate --no-net --strict --pedantic '" + metainfo + "' >'" + log + "' 2>&1"), 0)
         << ReadFileBytes(log);
     EXPECT_EQ(ReadFileBytes(log).find("P: "), std::string::npos) << ReadFileBytes(log);
     std::string text = ReadFileBytes(metainfo);
     EXPECT_NE(text.find("<id>" + AppId + "</id>"), std::string::npos);
-    EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(text.find("<launchable type=\"desktop-id\">" + AppId + ".desktop</launchable>"),
+              std::string::npos);
     const std::string version = BLUDISTE_VERSION;
     size_t release = text.find("<release ");
     ASSERT_NE(release, std::string::npos);

@@ -98,8 +98,14 @@ TEST(EditorsEndToEnd, ALevelWithBytesNoTileHasIsSavedBackAsItWas) {
     const std::string set = LevelSetBytes(HeaderWithScores({}), {level});
     const std::string load = ToEditor + "key n\nwait 1500\nkey Enter\nwait 1000\n";
     const std::string save = "key u\nwait 1500\nkey Enter\nwait 800\nkey Enter\nwait 1000\n";
-    struct Case { const char* what; std::string edit; LevelRecord saved; } cases[] = {
-        {"unedited", "", level}, {"filled", "key v\nwait 400\n", level}, {"a pursuer moved", "", level},
+    struct Case {
+        const char* what;
+        std::string edit;
+        LevelRecord saved;
+    } cases[] = {
+        {"unedited", "", level},
+        {"filled", "key v\nwait 400\n", level},
+        {"a pursuer moved", "", level},
     };
     for (uint8_t& code : cases[1].saved.Grid)
         if (code == CellFloor) code = CellDot;
@@ -112,11 +118,13 @@ TEST(EditorsEndToEnd, ALevelWithBytesNoTileHasIsSavedBackAsItWas) {
         ASSERT_EQ(run.status, 3) << c.what << "\n" << run.log;
         const std::string bytes = ReadFileBytes(dir + "BLUDISTE.BLD");
         ASSERT_EQ(bytes.size(), 2u * LevelRecordSize) << c.what;
-        EXPECT_EQ(bytes.substr(0, LevelRecordSize), set.substr(0, LevelRecordSize)) << c.what << ": the header";
+        EXPECT_EQ(bytes.substr(0, LevelRecordSize), set.substr(0, LevelRecordSize))
+            << c.what << ": the header";
         LevelRecord saved;
         std::memcpy(&saved, bytes.data() + LevelRecordSize, sizeof saved);
         EXPECT_EQ(std::vector<uint8_t>(saved.Grid, saved.Grid + GridCells),
-                  std::vector<uint8_t>(c.saved.Grid, c.saved.Grid + GridCells)) << c.what;
+                  std::vector<uint8_t>(c.saved.Grid, c.saved.Grid + GridCells))
+            << c.what;
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(saved.Starts[i].X, c.saved.Starts[i].X) << c.what << ", start " << i;
             EXPECT_EQ(saved.Starts[i].Y, c.saved.Starts[i].Y) << c.what << ", start " << i;

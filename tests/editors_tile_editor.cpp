@@ -84,7 +84,8 @@ TEST(TileEditorRuns, EveryToolButtonActsOnThePicture) {
 // A tool waits 200 ms after its first press and the dialog 500 ms after it opens: a click
 // that a hand could not make outside those pauses is not seen.
 TEST(TileEditorRuns, ClicksWithinThePausesAreNotSeen) {
-    const std::string pixel = ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) + "\nwait 300\nmouse 348 352\nwait 100\n";
+    const std::string pixel =
+        ToEditor + OpenTileEditor(0) + "click " + TilePixel(1, 2) + "\nwait 300\nmouse 348 352\nwait 100\n";
     RunResult once = RunEditor(pixel + "down left\nwait 20\nup left\nwait 500\nshot tool\n");
     RunResult twice = RunEditor(pixel + "down left\nwait 20\nup left\nwait 40\ndown left\nwait 20\nup left\n"
                                         "wait 420\nshot tool\n");
@@ -95,10 +96,12 @@ TEST(TileEditorRuns, ClicksWithinThePausesAreNotSeen) {
     ApplyTileTool(ToolTurn, expected, 15, 0);
     Shot turned = ReadShotIndices(once, "tool");
     EXPECT_EQ(Magnified(turned), std::vector<uint8_t>(expected, expected + 576)) << "one turn";
-    EXPECT_TRUE(ReadShotIndices(twice, "tool") == turned) << "a double click turns once: the whole screen as after one";
+    EXPECT_TRUE(ReadShotIndices(twice, "tool") == turned)
+        << "a double click turns once: the whole screen as after one";
 
     // Invert clicked 200 ms after the dialog was opened, and only pointed at.
-    const std::string opening = ToEditor + "click " + PaletteBox(0) + " right\nwait 200\nmouse 252 352\nwait 20\n";
+    const std::string opening =
+        ToEditor + "click " + PaletteBox(0) + " right\nwait 200\nmouse 252 352\nwait 20\n";
     RunResult clicked = RunEditor(opening + "down left\nwait 20\nup left\nwait 800\nshot open\n");
     RunResult pointed = RunEditor(opening + "wait 820\nshot open\n");
     ASSERT_EQ(clicked.status, 3) << clicked.log;

@@ -217,15 +217,19 @@ TEST(GamePlay, TwoStationsEnterTheirScoresAtOnce) {
 // the same screens all along, shot by shot.
 TEST(GamePlay, ALevelWithForeignBytesPlaysAsTheRewrittenOneDid) {
     LevelSetHeader header = HeaderWithScores(LowScores);
-    const std::string script = NewGame + "shot ready\nkey Right\nwait 1500\nshot walked\nwait 3000\nshot later\n";
-    RunResult raw = RunLimited(GameDirWith(LevelSetBytes(header, {LevelWithForeignBytes()})), MakeScratchDir(), script);
-    RunResult old = RunLimited(GameDirWith(LevelSetBytes(header, {ForeignBytesAsPlayed(LevelWithForeignBytes())})),
-                               MakeScratchDir(), script);
+    const std::string script =
+        NewGame + "shot ready\nkey Right\nwait 1500\nshot walked\nwait 3000\nshot later\n";
+    RunResult raw =
+        RunLimited(GameDirWith(LevelSetBytes(header, {LevelWithForeignBytes()})), MakeScratchDir(), script);
+    RunResult old =
+        RunLimited(GameDirWith(LevelSetBytes(header, {ForeignBytesAsPlayed(LevelWithForeignBytes())})),
+                   MakeScratchDir(), script);
     ASSERT_EQ(raw.status, 3) << raw.log;
     ASSERT_EQ(old.status, 3) << old.log;
     for (const char* shot : {"ready", "walked", "later"})
         EXPECT_TRUE(ReadShotIndices(raw, shot) == ReadShotIndices(old, shot)) << shot;
-    EXPECT_GT(FieldNumber(ReadShotIndices(raw, "later"), ScoreFieldX, StatusFieldY, 6), 0) << "the player walked and ate";
+    EXPECT_GT(FieldNumber(ReadShotIndices(raw, "later"), ScoreFieldX, StatusFieldY, 6), 0)
+        << "the player walked and ate";
 }
 
 TEST(GamePlay, HostileLevelSetsGiveTheNoticeOrSafePlay) {

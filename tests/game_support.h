@@ -181,8 +181,9 @@ inline LevelRecord ShortLevel(const std::string& row1, int16_t playerDir) {
 // facing 7, pursuer 3 off the cell corners.
 inline const uint8_t ForeignCodes[8] = {7, 8, 9, 100, 128, 200, 254, 255};
 inline LevelRecord LevelWithForeignBytes() {
-    LevelRecord level = MapLevel({Walls, "#P.........o.....$......1#", Walls, "#2.....3............4.....#", Walls},
-                                 {0, 7, 0, DirRight, DirDown});
+    LevelRecord level =
+        MapLevel({Walls, "#P.........o.....$......1#", Walls, "#2.....3............4.....#", Walls},
+                 {0, 7, 0, DirRight, DirDown});
     for (int i = 0; i < 8; ++i) level.Grid[26 + 2 + i] = ForeignCodes[i];
     level.Starts[3] = StartPosition{21, 115, DirUp};
     return level;

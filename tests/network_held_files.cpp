@@ -93,12 +93,13 @@ RunResult ThirdStation(const std::string& dir, double& seconds) {
 // The log could not be had: both records (start and end) are said on the standard error.
 size_t LostRecordsSaid(const RunResult& run) {
     size_t said = 0;
-    for (size_t at = run.log.find("PROVOZ.LOG"); at != std::string::npos; at = run.log.find("PROVOZ.LOG", at + 1))
+    for (size_t at = run.log.find("PROVOZ.LOG"); at != std::string::npos;
+         at = run.log.find("PROVOZ.LOG", at + 1))
         ++said;
     return said;
 }
 
-} // namespace
+}   // namespace
 
 TEST(HeldFiles, AThirdStationStartsAndPlaysPastAHeldLogAndAHeldQuestion) {
     std::string base = MakeScratchDir();
@@ -113,7 +114,8 @@ TEST(HeldFiles, AThirdStationStartsAndPlaysPastAHeldLogAndAHeldQuestion) {
     RunResult first = ThirdStation(dir, logOnly);
     ASSERT_EQ(first.status, 3) << "the station ran to the end of its script\n" << first.log;
     EXPECT_EQ(LostRecordsSaid(first), 2u) << first.log;
-    EXPECT_EQ(FieldNumber(ReadShotIndices(first, "play"), LevelFieldX, StatusFieldY, 3), 1) << "level 1 in play";
+    EXPECT_EQ(FieldNumber(ReadShotIndices(first, "play"), LevelFieldX, StatusFieldY, 3), 1)
+        << "level 1 in play";
 
     // Besides, the supervisor saves a level over level 1 of the shared set and leaves the
     // question open: nobody answers it.
@@ -146,11 +148,13 @@ TEST(HeldFiles, AThirdStationStartsAndPlaysPastAHeldLogAndAHeldQuestion) {
         // The set itself cannot be had while the question holds it: the menu says so.
         EXPECT_TRUE(MessageBoxShows(ReadShotIndices(third, "menu"), DlgLevelUnreadable));
     } else {
-        EXPECT_EQ(FieldNumber(ReadShotIndices(third, "play"), LevelFieldX, StatusFieldY, 3), 1) << "level 1 in play";
+        EXPECT_EQ(FieldNumber(ReadShotIndices(third, "play"), LevelFieldX, StatusFieldY, 3), 1)
+            << "level 1 in play";
     }
-    std::printf("[figures] a third station past a held log: %.1f s of real time to its end; past the log and a held "
-                "%s: %.1f s\n",
-                logOnly, setHeld ? "level set (the question holds its lock)" : "question (no lock held)", both);
+    std::printf(
+        "[figures] a third station past a held log: %.1f s of real time to its end; past the log and a held "
+        "%s: %.1f s\n",
+        logOnly, setHeld ? "level set (the question holds its lock)" : "question (no lock held)", both);
 }
 
 // An open that meets another station's lock waits SharingWaitMs on the program's clock, then

@@ -24,8 +24,9 @@ namespace {
 const std::string IdA = "000003EB", IdB = "000003EC";
 
 // A game walked a little, left and saved into slot 0; then the window is closed.
-const std::string PlayAndSave = NewGame + "key Right\nwait 700\nkey Escape\nwait 2500\n"
-                                          "key u\nwait 1500\nkey 0\nwait 200\ntype Hra\nkey Enter\nwait 2500\n";
+const std::string PlayAndSave = NewGame +
+                                "key Right\nwait 700\nkey Escape\nwait 2500\n"
+                                "key u\nwait 1500\nkey 0\nwait 200\ntype Hra\nkey Enter\nwait 2500\n";
 
 std::set<std::string> Names(const std::string& dir) {
     std::set<std::string> names;
@@ -33,7 +34,7 @@ std::set<std::string> Names(const std::string& dir) {
     return names;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SharedGameDir, LinksPlantedByAnotherUserLeaveTheNextPlayersFilesAlone) {
     if (!CanBecomeOtherUsers()) GTEST_SKIP() << "needs root to play as two users";
@@ -112,7 +113,8 @@ TEST(SharedGameDir, ADirectoryOfLinksMakesNobodyASupervisor) {
     WriteFileBytes(dir + "NASTAV.CFG", settings);
     WriteFileBytes(dir + "PROVOZ.LOG", "");
     for (const char* f : {"NASTAV.CFG", "PROVOZ.LOG"})
-        if (chown((dir + f).c_str(), UserA, SharedGroup) != 0 || chmod((dir + f).c_str(), 0664) != 0) std::perror(f);
+        if (chown((dir + f).c_str(), UserA, SharedGroup) != 0 || chmod((dir + f).c_str(), 0664) != 0)
+            std::perror(f);
     std::string links = MakeOwnedDir(base, "odkazy", UserB, gid_t(UserB), 0755);
     for (const std::string& name : Names(dir)) PlantLink(dir + name, links + name, UserB);
 
@@ -127,7 +129,8 @@ TEST(SharedGameDir, ADirectoryOfLinksMakesNobodyASupervisor) {
     EXPECT_EQ(ReadFileBytes(dir + "PROVOZ.LOG").size(), 2u * UsageLogRecordSize) << "B's runs are logged";
 
     // A, who owns the shared directory, is its supervisor there.
-    RunResult a = RunStationAs(UserA, base, dir, "a", IdA, viewer + "key Escape\nwait 2500\n" + save, "--supervisor");
+    RunResult a =
+        RunStationAs(UserA, base, dir, "a", IdA, viewer + "key Escape\nwait 2500\n" + save, "--supervisor");
     ASSERT_EQ(a.status, 3) << a.log;
     EXPECT_NE(ReadShotIndices(a, "after"), ReadShotIndices(a, "menu")) << "the viewer opens for A";
     EXPECT_TRUE(MessageBoxShows(ReadShotIndices(a, "question"), DlgSaveSettingsQuestion));

@@ -44,8 +44,8 @@ inline std::string MakeOwnedDir(const std::string& base, const std::string& name
                                 mode_t mode) {
     std::string dir = base + name + "/";
     std::filesystem::create_directories(dir);
-    if (chown(base.c_str(), 0, 0) != 0 || chmod(base.c_str(), 0755) != 0 || chown(dir.c_str(), owner, group) != 0 ||
-        chmod(dir.c_str(), mode) != 0)
+    if (chown(base.c_str(), 0, 0) != 0 || chmod(base.c_str(), 0755) != 0 ||
+        chown(dir.c_str(), owner, group) != 0 || chmod(dir.c_str(), mode) != 0)
         std::perror(dir.c_str());
     return dir;
 }
@@ -69,14 +69,16 @@ inline void PlantLink(const std::string& target, const std::string& path, uid_t 
 
 // A station of user uid on dir, a network drive, as network user name with identifier id;
 // the runner's work directory is made for the user under base.
-inline RunResult RunStationAs(uid_t uid, const std::string& base, const std::string& dir, const std::string& name,
-                              const std::string& id, const std::string& script, const std::string& extra = "") {
+inline RunResult RunStationAs(uid_t uid, const std::string& base, const std::string& dir,
+                              const std::string& name, const std::string& id, const std::string& script,
+                              const std::string& extra = "") {
     static int runs = 0;
     std::string work = MakeOwnedDir(base, "run" + std::to_string(++runs), uid, gid_t(uid), 0755);
     RunResult result;
     // The child reports through files of the work directory; the parent reads them back.
     int status = AsUser(uid, [&] {
-        RunResult r = RunLimited(dir, work, script, 120, "--remote --net-user " + name + " --net-id " + id + " " + extra);
+        RunResult r = RunLimited(dir, work, script, 120,
+                                 "--remote --net-user " + name + " --net-id " + id + " " + extra);
         WriteFileBytes(work + "status.txt", std::to_string(r.status));
         return 0;
     });

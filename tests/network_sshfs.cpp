@@ -30,7 +30,9 @@ namespace {
 
 const char* const Sshd = "/usr/sbin/sshd";
 
-bool HaveProgram(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool HaveProgram(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // A port of 127.0.0.1 that nobody listens on now.
 int FreePort() {
@@ -69,15 +71,17 @@ struct LocalSshd {
         dir = base;
         port = FreePort();
         if (port <= 0) return false;
-        std::string keys = "ssh-keygen -q -t ed25519 -N '' -f '" + dir + "host_key' && ssh-keygen -q -t ed25519 -N '' -f '" +
-                           dir + "client_key' && cp '" + dir + "client_key.pub' '" + dir + "authorized_keys'";
+        std::string keys = "ssh-keygen -q -t ed25519 -N '' -f '" + dir +
+                           "host_key' && ssh-keygen -q -t ed25519 -N '' -f '" + dir + "client_key' && cp '" +
+                           dir + "client_key.pub' '" + dir + "authorized_keys'";
         if (std::system(keys.c_str()) != 0) return false;
         fs::create_directories("/run/sshd");   // sshd's own empty directory for its unprivileged part
-        WriteFileBytes(dir + "sshd_config", "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + dir +
-                                                "host_key\nAuthorizedKeysFile " + dir + "authorized_keys\nPidFile " + dir +
-                                                "sshd.pid\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                                                "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
-                                                "Subsystem sftp /usr/lib/openssh/sftp-server\n");
+        WriteFileBytes(dir + "sshd_config",
+                       "Port " + std::to_string(port) + "\nListenAddress 127.0.0.1\nHostKey " + dir +
+                           "host_key\nAuthorizedKeysFile " + dir + "authorized_keys\nPidFile " + dir +
+                           "sshd.pid\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                           "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
+                           "Subsystem sftp /usr/lib/openssh/sftp-server\n");
         std::fflush(nullptr);
         pid = fork();
         if (pid == 0) {
@@ -102,9 +106,11 @@ struct LocalSshd {
 // Mounts the server directory at mountPoint through sshfs, as a station would.
 bool MountShare(const LocalSshd& sshd, const std::string& server, const std::string& mountPoint) {
     fs::create_directories(mountPoint);
-    std::string cmd = "sshfs -p " + std::to_string(sshd.port) + " -o IdentityFile='" + sshd.dir +
-                      "client_key' -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes "
-                      "root@127.0.0.1:'" + server + "' '" + mountPoint + "' 2>'" + sshd.dir + "sshfs.log'";
+    std::string cmd =
+        "sshfs -p " + std::to_string(sshd.port) + " -o IdentityFile='" + sshd.dir +
+        "client_key' -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o BatchMode=yes "
+        "root@127.0.0.1:'" +
+        server + "' '" + mountPoint + "' 2>'" + sshd.dir + "sshfs.log'";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -121,7 +127,7 @@ void AppendBytes(const std::string& path, const std::string& bytes) {
     std::fclose(f);
 }
 
-} // namespace
+}   // namespace
 
 // The share: a server directory with the game's data, mounted twice; the mounts and the
 // sshd go at the end, however the test ends.
@@ -136,7 +142,8 @@ protected:
         if (access(Sshd, X_OK) != 0 || !HaveProgram("sshfs") || !HaveProgram("ssh-keygen"))
             GTEST_SKIP() << "needs sshd and sshfs (openssh-server, sshfs)";
         base = MakeScratchDir();
-        if (!sshd.Start(base)) GTEST_SKIP() << "sshd does not start here: " << ReadFileBytes(base + "sshd.log");
+        if (!sshd.Start(base))
+            GTEST_SKIP() << "sshd does not start here: " << ReadFileBytes(base + "sshd.log");
         server = base + "server/";
         fs::create_directories(server);
         CopyGameData(server);
@@ -179,10 +186,11 @@ TEST_F(Sshfs, TwoMountsOfOneShareKeepEveryLogRecord) {
     EXPECT_EQ(tally.bad, 0);
     EXPECT_EQ(tally.records, 2 * stations);
     EXPECT_EQ(StationsComplete(tally, 1, stations), stations);
-    Figures("usage log on two sshfs mounts of one share, " + std::to_string(perMount) + " stations on each, " +
-            std::to_string(rounds) + " rounds: " + std::to_string(finished) + " of " + std::to_string(stations) +
-            " runs finished, " + std::to_string(tally.records) + " of " + std::to_string(2 * stations) +
-            " records kept, " + std::to_string(StationsComplete(tally, 1, stations)) + " stations with their start and end");
+    Figures("usage log on two sshfs mounts of one share, " + std::to_string(perMount) +
+            " stations on each, " + std::to_string(rounds) + " rounds: " + std::to_string(finished) + " of " +
+            std::to_string(stations) + " runs finished, " + std::to_string(tally.records) + " of " +
+            std::to_string(2 * stations) + " records kept, " +
+            std::to_string(StationsComplete(tally, 1, stations)) + " stations with their start and end");
 }
 
 // One machine looked at the log while another machine's record was half written: sshfs
@@ -195,7 +203,7 @@ TEST_F(Sshfs, AHalfWrittenSizeSeenThroughOneMountCutsNoRecord) {
     const size_t R = UsageLogRecordSize;
     ProgramDir = server;
     UserName = "stanice01";
-    for (int i = 0; i < 59; ++i) LogEvent(ProgramStart);     // the next record crosses the first 4 KiB
+    for (int i = 0; i < 59; ++i) LogEvent(ProgramStart);   // the next record crosses the first 4 KiB
     ProgramDir = MakeScratchDir();
     UserName = "stanice02";
     LogEvent(ProgramEnd);

@@ -326,9 +326,7 @@ TEST(DosFiles, TemporaryNamesAreRandomAndTakeNoPlantedName) {
         EXPECT_EQ(path.rfind(prefix, 0), 0u) << path;
         EXPECT_EQ(path.find_first_not_of("0123456789abcdef", prefix.size()), std::string::npos) << path;
         EXPECT_EQ(planted.count(path), 0u) << path;
-        if (i == 0) {
-            EXPECT_FALSE(OtherCanOpen(path, 0)) << "held while it is written";
-        }
+        if (i == 0) { EXPECT_FALSE(OtherCanOpen(path, 0)) << "held while it is written"; }
         EXPECT_EQ(DosWrite(h, "novy", 4), 4);
         names.insert(path);
         DosClose(h);

@@ -50,18 +50,21 @@ std::string OldSavedGames() {
     return std::string(reinterpret_cast<const char*>(slots), sizeof slots);
 }
 
-} // namespace
+}   // namespace
 
 TEST(FileSizeLimit, AStationPlaysSavesAndEndsAsUsual) {
     DescrambleTexts();
-    const std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)}));
+    const std::string dir =
+        GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)}));
     // A log past the limit: every record a station adds lies beyond it.
     std::string log;
     for (uint64_t i = 0; log.size() <= StationLimit; ++i) log += std::string(UsageLogRecordSize, char(i));
     WriteFileBytes(dir + "PROVOZ.LOG", log);
     WriteFileBytes(dir + "00000101.HRY", OldSavedGames());
-    const std::string script = NewGame + "key Escape\nwait 2500\nkey u\nwait 1500\nkey 0\nwait 200\ntype A\nkey Enter\n"
-                               "wait 1500\nkey Enter\nwait 2500\nkey Escape\nwait 2500\nkey k\nwait 4000\nkey Space\nwait 3000\n";
+    const std::string script =
+        NewGame +
+        "key Escape\nwait 2500\nkey u\nwait 1500\nkey 0\nwait 200\ntype A\nkey Enter\n"
+        "wait 1500\nkey Enter\nwait 2500\nkey Escape\nwait 2500\nkey k\nwait 4000\nkey Space\nwait 3000\n";
     const std::string work = MakeScratchDir();
     int status = UnderTheLimit([&] { return RunStation(dir, work, 1, script).status; }, StationLimit);
     EXPECT_EQ(status, 0) << ReadFileBytes(work + "log.txt");
@@ -75,7 +78,8 @@ TEST(FileSizeLimit, AStationPlaysSavesAndEndsAsUsual) {
     // The new name is typed in front of the old one.
     EXPECT_EQ(FieldText(slots[0].Name, SlotNameLength), "AStara hra") << "the game saved beside it";
     int others = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) others += e.path().filename().string().find(".$") != std::string::npos;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        others += e.path().filename().string().find(".$") != std::string::npos;
     EXPECT_EQ(others, 0) << "no temporary file left";
 }
 
@@ -96,7 +100,9 @@ TEST(FileSizeLimit, ASavedGamePastTheLimitFailsAndKeepsTheOldFile) {
     });
     EXPECT_EQ(status, 0) << "1: reported written; 1000 + n: ended by signal n";
     EXPECT_TRUE(ReadFileBytes(ProgramDir + "ULOZENE.HRY") == games);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramDir), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(ProgramDir), std::filesystem::directory_iterator()),
+        1)
         << "no temporary file left";
 }
 
@@ -104,8 +110,8 @@ TEST(FileSizeLimit, TheGamesHostSideReportsACopyItCannotMake) {
     // Preparing the player's directory copies the data files, all past the limit.
     const std::string home = MakeScratchDir(), player = MakeScratchDir() + "hra";
     int status = UnderTheLimit([&] {
-        std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=none HOME='" + home + "' '" + BLUDISTE_GAME + "' --prepare '" +
-                          player + "' >/dev/null 2>&1 </dev/null";
+        std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=none HOME='" + home + "' '" + BLUDISTE_GAME +
+                          "' --prepare '" + player + "' >/dev/null 2>&1 </dev/null";
         int rc = std::system(cmd.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : 1000 + WTERMSIG(rc);
     });

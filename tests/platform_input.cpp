@@ -103,15 +103,37 @@ TEST_F(PlatformInput, ButtonsReportLeftRightMiddleBits) {
 // within that time (it was in a pause) is never seen.
 TEST_F(PlatformInput, APressIsShownForAHandsClickAndOtherwiseTheHostsState) {
     // host: button masks at their moment; reads: the mask a read at that moment reports.
-    struct Step { uint32_t ms; int host; uint16_t read; };
-    struct Case { const char* what; std::vector<Step> steps; } cases[] = {
+    struct Step {
+        uint32_t ms;
+        int host;
+        uint16_t read;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
         {"a 0 ms click", {{0, 1, 0}, {0, 0, 0}, {0, -1, 1}, {99, -1, 1}, {100, -1, 0}}},
         {"a held press", {{0, 1, 0}, {150, -1, 1}, {299, -1, 1}, {300, 0, 0}, {300, -1, 0}}},
         {"two 20 ms clicks 40 ms apart are one press",
-         {{0, 1, 0}, {20, 0, 0}, {60, 1, 0}, {80, 0, 0}, {70, -1, 1}, {99, -1, 1}, {100, -1, 0}, {150, -1, 0}}},
+         {{0, 1, 0},
+          {20, 0, 0},
+          {60, 1, 0},
+          {80, 0, 0},
+          {70, -1, 1},
+          {99, -1, 1},
+          {100, -1, 0},
+          {150, -1, 0}}},
         {"a second click after the first one's time",
-         {{0, 1, 0}, {20, 0, 0}, {120, -1, 0}, {150, 1, 0}, {170, 0, 0}, {160, -1, 1}, {249, -1, 1}, {250, -1, 0}}},
-        {"a second press held on", {{0, 1, 0}, {20, 0, 0}, {60, 1, 0}, {200, -1, 1}, {400, 0, 0}, {400, -1, 0}}},
+         {{0, 1, 0},
+          {20, 0, 0},
+          {120, -1, 0},
+          {150, 1, 0},
+          {170, 0, 0},
+          {160, -1, 1},
+          {249, -1, 1},
+          {250, -1, 0}}},
+        {"a second press held on",
+         {{0, 1, 0}, {20, 0, 0}, {60, 1, 0}, {200, -1, 1}, {400, 0, 0}, {400, -1, 0}}},
         {"the right button during the left",
          {{0, 1, 0}, {10, 3, 0}, {20, 1, 0}, {30, 0, 0}, {40, -1, 3}, {105, -1, 2}, {110, -1, 0}}},
         {"a click within a pause", {{0, 1, 0}, {20, 0, 0}, {150, -1, 0}}},
@@ -122,7 +144,8 @@ TEST_F(PlatformInput, APressIsShownForAHandsClickAndOtherwiseTheHostsState) {
         HeadlessMouseButtons(0);
         TimerSleep(1000);
         const uint64_t start = HeadlessNowUs();
-        std::stable_sort(c.steps.begin(), c.steps.end(), [](const Step& a, const Step& b) { return a.ms < b.ms; });
+        std::stable_sort(c.steps.begin(), c.steps.end(),
+                         [](const Step& a, const Step& b) { return a.ms < b.ms; });
         for (const Step& step : c.steps) {
             if (HeadlessNowUs() < start + step.ms * 1000ull)
                 TimerSleep(uint32_t((start + step.ms * 1000ull - HeadlessNowUs()) / 1000));

@@ -29,14 +29,16 @@ TEST(HostMounts, TheMountHoldingTheDirectoryDecides) {
     } cases[] = {
         {"local root", "", "/opt/hra", "/", false},
         {"local home", "", "/home/novak/hra", "/home", false},
-        {"NFS", "50 28 0:50 / /srv/hra rw - nfs4 server:/export/hra rw,vers=4.2\n", "/srv/hra", "/srv/hra", true},
+        {"NFS", "50 28 0:50 / /srv/hra rw - nfs4 server:/export/hra rw,vers=4.2\n", "/srv/hra", "/srv/hra",
+         true},
         {"NFS v3", "50 28 0:50 / /srv/hra rw - nfs server:/hra rw\n", "/srv/hra/sub", "/srv/hra", true},
         {"SMB", "50 28 0:50 / /srv/hra rw - cifs //server/hra rw\n", "/srv/hra", "/srv/hra", true},
         {"SMB3", "50 28 0:50 / /srv/hra rw - smb3 //server/hra rw\n", "/srv/hra", "/srv/hra", true},
         {"9P", "50 28 0:50 / /srv/hra rw - 9p hra rw,trans=virtio\n", "/srv/hra", "/srv/hra", true},
         {"Ceph", "50 28 0:50 / /srv/hra rw - ceph 10.0.0.1:/ rw\n", "/srv/hra", "/srv/hra", true},
         {"AFS", "50 28 0:50 / /srv/hra rw - afs AFS rw\n", "/srv/hra", "/srv/hra", true},
-        {"GlusterFS", "50 28 0:50 / /srv/hra rw - fuse.glusterfs server:/vol rw\n", "/srv/hra", "/srv/hra", true},
+        {"GlusterFS", "50 28 0:50 / /srv/hra rw - fuse.glusterfs server:/vol rw\n", "/srv/hra", "/srv/hra",
+         true},
         {"sshfs", "50 28 0:50 / /srv/hra rw,nosuid - fuse.sshfs novak@server:/hra rw,user_id=0\n", "/srv/hra",
          "/srv/hra", true},
         {"rclone", "50 28 0:50 / /srv/hra rw - fuse.rclone remote:hra rw\n", "/srv/hra", "/srv/hra", true},
@@ -44,26 +46,27 @@ TEST(HostMounts, TheMountHoldingTheDirectoryDecides) {
          "/srv/hra", false},
         {"exFAT through FUSE", "50 28 0:50 / /srv/hra rw - fuse.exfat-fuse /dev/sdc1 rw\n", "/srv/hra",
          "/srv/hra", false},
-        {"an archive mount", "50 28 0:50 / /srv/hra rw - fuse.fuse-zip /home/a.zip rw\n", "/srv/hra", "/srv/hra",
-         false},
+        {"an archive mount", "50 28 0:50 / /srv/hra rw - fuse.fuse-zip /home/a.zip rw\n", "/srv/hra",
+         "/srv/hra", false},
         {"plain FUSE without a subtype", "50 28 0:50 / /srv/hra rw - fuse http://server/dav rw\n", "/srv/hra",
          "/srv/hra", true},
         {"virtiofs", "50 28 0:50 / /srv/hra rw - virtiofs hra rw\n", "/srv/hra", "/srv/hra", false},
-        {"VirtualBox shared folder", "50 28 0:50 / /srv/hra rw - vboxsf hra rw\n", "/srv/hra", "/srv/hra", false},
+        {"VirtualBox shared folder", "50 28 0:50 / /srv/hra rw - vboxsf hra rw\n", "/srv/hra", "/srv/hra",
+         false},
         {"tmpfs", "50 28 0:50 / /srv/hra rw - tmpfs tmpfs rw\n", "/srv/hra", "/srv/hra", false},
         // A share beside the directory, or one whose name only begins like it, does not hold it.
         {"a sibling share", "50 28 0:50 / /srv/hra2 rw - nfs4 server:/x rw\n", "/srv/hra", "/", false},
         {"a share below", "50 28 0:50 / /srv/hra/net rw - nfs4 server:/x rw\n", "/srv/hra", "/", false},
         // Nested: the deepest mount point wins, and of two on one point the later one.
         {"local inside a share",
-         "50 28 0:50 / /srv rw - nfs4 server:/srv rw\n51 50 0:51 / /srv/hra rw - ext4 /dev/vdc rw\n", "/srv/hra",
-         "/srv/hra", false},
+         "50 28 0:50 / /srv rw - nfs4 server:/srv rw\n51 50 0:51 / /srv/hra rw - ext4 /dev/vdc rw\n",
+         "/srv/hra", "/srv/hra", false},
         {"a share mounted over a local one",
          "50 28 0:50 / /srv/hra rw - ext4 /dev/vdc rw\n51 28 0:51 / /srv/hra rw - nfs4 server:/hra rw\n",
          "/srv/hra", "/srv/hra", true},
         // Optional fields before the separator, and escaped blanks in the mount point.
-        {"optional fields", "50 28 0:50 / /srv/hra rw shared:7 master:3 - cifs //s/h rw\n", "/srv/hra", "/srv/hra",
-         true},
+        {"optional fields", "50 28 0:50 / /srv/hra rw shared:7 master:3 - cifs //s/h rw\n", "/srv/hra",
+         "/srv/hra", true},
         {"a blank in the name", "50 28 0:50 / /srv/moje\\040hra rw - nfs4 s:/h rw\n", "/srv/moje hra/x",
          "/srv/moje hra", true},
         // Broken lines are passed over.
@@ -86,7 +89,7 @@ TEST(HostMounts, TheMountHoldingTheDirectoryDecides) {
 // says why.
 TEST(HostMounts, SharesOfDesktopsAndClustersAreNetworkDrives) {
     const struct {
-        const char* line;       // the part after the separator: type, source, options
+        const char* line;   // the part after the separator: type, source, options
         bool remote;
     } cases[] = {
         {"fuse.gvfsd-fuse gvfsd-fuse rw,nosuid,nodev,user_id=1000,group_id=1000", true},
@@ -94,7 +97,7 @@ TEST(HostMounts, SharesOfDesktopsAndClustersAreNetworkDrives) {
         {"davfs http://server/dav rw", true},
         {"ceph 10.0.0.1:6789:/ rw,name=admin", true},
         {"fuse.ceph-fuse ceph-fuse rw,user_id=0,group_id=0", true},
-        {"fuse.mfs mfs#mfsmaster:9421 rw,user_id=0,group_id=0,allow_other", true},       // MooseFS, LizardFS
+        {"fuse.mfs mfs#mfsmaster:9421 rw,user_id=0,group_id=0,allow_other", true},   // MooseFS, LizardFS
         {"beegfs beegfs_nodev rw,cfgFile=/etc/beegfs/beegfs-client.conf", true},
         {"fuse.seaweedfs 127.0.0.1:8888:/ rw,user_id=0,group_id=0", true},
         {"fuse.xtreemfs xtreemfs@dir:32638/vol rw,user_id=0,group_id=0", true},
@@ -110,8 +113,8 @@ TEST(HostMounts, SharesOfDesktopsAndClustersAreNetworkDrives) {
     };
     for (const auto& c : cases) {
         MountLine mount;
-        ASSERT_TRUE(FindMountHolding(Table(std::string("50 28 0:50 / /srv/hra rw - ") + c.line + "\n"), "/srv/hra/x",
-                                     mount))
+        ASSERT_TRUE(FindMountHolding(Table(std::string("50 28 0:50 / /srv/hra rw - ") + c.line + "\n"),
+                                     "/srv/hra/x", mount))
             << c.line;
         EXPECT_EQ(IsNetworkFileSystemType(mount.type), c.remote) << c.line;
         if (mount.type != "ext4" && mount.type != "fuse.unknown-program") {

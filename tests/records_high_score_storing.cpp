@@ -71,7 +71,8 @@ TEST(HighScoreStoring, AFailureIsReportedAndLeavesTheSetAsItWas) {
 
 TEST(HighScoreStoring, ThePlayerIsToldWhenTheRowCannotBeStored) {
     if (!OrdinaryUserMayRun(BLUDISTE_RUNNER))
-        GTEST_SKIP() << "an ordinary user cannot run " << BLUDISTE_RUNNER << ": a directory above it is closed to others";
+        GTEST_SKIP() << "an ordinary user cannot run " << BLUDISTE_RUNNER
+                     << ": a directory above it is closed to others";
     // A read-only set: as an ordinary user the permission binds.
     std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)}));
     std::string work = MakeScratchDir();

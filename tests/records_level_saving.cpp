@@ -57,11 +57,12 @@ protected:
         std::vector<uint16_t> keys = {WordEnter};
         keys.insert(keys.end(), answers.begin(), answers.end());
         PushKeys(t, at, keys, 500);
-        if (box) t.At(1400, [this, box, whileAsking] {
-            *box = TakeScreen().pixels;
-            heldWhileAsking = !OtherMayWrite(Path());
-            if (whileAsking) whileAsking();
-        });
+        if (box)
+            t.At(1400, [this, box, whileAsking] {
+                *box = TakeScreen().pixels;
+                heldWhileAsking = !OtherMayWrite(Path());
+                if (whileAsking) whileAsking();
+            });
         at += 1000;
         PushKeys(t, at, std::vector<uint16_t>(10, WordEscape), 1000);
         t.Install();
@@ -124,11 +125,13 @@ TEST_F(LevelSaving, OnlyALevelSetIsWritten) {
     WriteFileBytes(ProgramDir + "KRATKA.BLD", set.substr(0, LevelRecordSize - 1));
     WriteFileBytes(ProgramDir + "OBROVSKA.BLD", set);
     std::filesystem::resize_file(ProgramDir + "OBROVSKA.BLD", (uint64_t(1) << 32) + 5000);
-    const char* names[] = {"OBRAZKY.OBR", "obrazky.obr", "NASTAV.CFG", "PROVOZ.LOG", "CTIMNE.TXT", "00000100.HRY",
-                           "ULOZENE.HRY", "BEZI.ZAM", "00000200.hry", "JINY.TXT", "KRATKA.BLD", "OBROVSKA.BLD"};
+    const char* names[] = {"OBRAZKY.OBR",  "obrazky.obr",  "NASTAV.CFG",  "PROVOZ.LOG",
+                           "CTIMNE.TXT",   "00000100.HRY", "ULOZENE.HRY", "BEZI.ZAM",
+                           "00000200.hry", "JINY.TXT",     "KRATKA.BLD",  "OBROVSKA.BLD"};
     std::map<std::string, std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
-        if (e.path().filename() != "OBROVSKA.BLD") before[e.path().filename().string()] = ReadFileBytes(e.path().string());
+        if (e.path().filename() != "OBROVSKA.BLD")
+            before[e.path().filename().string()] = ReadFileBytes(e.path().string());
     for (const char* name : names) {
         LevelSetName = name;
         Shot box;
@@ -137,11 +140,13 @@ TEST_F(LevelSaving, OnlyALevelSetIsWritten) {
     }
     std::map<std::string, std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(ProgramDir))
-        if (e.path().filename() != "OBROVSKA.BLD") after[e.path().filename().string()] = ReadFileBytes(e.path().string());
+        if (e.path().filename() != "OBROVSKA.BLD")
+            after[e.path().filename().string()] = ReadFileBytes(e.path().string());
     EXPECT_TRUE(after == before) << "every file as it was, and no new one";
     EXPECT_EQ(std::filesystem::file_size(ProgramDir + "OBROVSKA.BLD"), (uint64_t(1) << 32) + 5000);
     std::string head(set.size(), '\0');
-    std::ifstream(ProgramDir + "OBROVSKA.BLD", std::ios::binary).read(head.data(), std::streamsize(head.size()));
+    std::ifstream(ProgramDir + "OBROVSKA.BLD", std::ios::binary)
+        .read(head.data(), std::streamsize(head.size()));
     EXPECT_TRUE(head == set);
     std::filesystem::remove(ProgramDir + "OBROVSKA.BLD");
 

@@ -378,33 +378,44 @@ TEST(SavedGames, ASlotWithTheHighestScoreAndForeignCellsPlaysAndIsSavedAsItWas) 
     slot.Difficulty = 9;
     WriteFileBytes(dir + "ULOZENE.HRY", SlotsBytes({slot}));
 
-    RunResult run = RunLimited(dir, MakeScratchDir(), LoadFromFreshMenu(0) + "shot resumed\nwait 4000\nkey Right\n"
-                                                      "wait 1500\nshot played\nkey Escape\nwait 2500\n" + SaveInto(1, "Znovu"));
+    RunResult run = RunLimited(dir, MakeScratchDir(),
+                               LoadFromFreshMenu(0) +
+                                   "shot resumed\nwait 4000\nkey Right\n"
+                                   "wait 1500\nshot played\nkey Escape\nwait 2500\n" +
+                                   SaveInto(1, "Znovu"));
     ASSERT_EQ(run.status, 3) << run.log;
     EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << run.log;
     EXPECT_EQ(FieldNumber(ReadShotIndices(run, "resumed"), ScoreFieldX, StatusFieldY, 6), 999999);
     const long played = FieldNumber(ReadShotIndices(run, "played"), ScoreFieldX, StatusFieldY, 6);
     EXPECT_GE(played, 1) << "past 999999 the score starts again at 1";
     EXPECT_LT(played, 30);
-    for (int c = 3; c < 11; ++c) EXPECT_TRUE(CellShowsTile(ReadShotIndices(run, "resumed"), level, c, 4, 0)) << c;
+    for (int c = 3; c < 11; ++c)
+        EXPECT_TRUE(CellShowsTile(ReadShotIndices(run, "resumed"), level, c, 4, 0)) << c;
 
     Slots slots = ReadSlots(dir + "ULOZENE.HRY");
     EXPECT_EQ(FieldText(slots[1].Name, SlotNameLength), "Znovu");
     EXPECT_EQ(slots[1].Score, played);
     EXPECT_EQ(slots[1].Difficulty, 2);
     EXPECT_EQ(std::vector<uint8_t>(slots[1].Grid + 3 * 26, slots[1].Grid + GridCells),
-              std::vector<uint8_t>(slot.Grid + 3 * 26, slot.Grid + GridCells)) << "the rows the player did not walk";
+              std::vector<uint8_t>(slot.Grid + 3 * 26, slot.Grid + GridCells))
+        << "the rows the player did not walk";
 }
 
 // The tick clicked while the name is being typed ends the typing and saves: the line
 // editor and then the screen read the press, also when the host's click took no time.
 TEST(SavedGames, AClickOnTheTickAfterTypingANameSavesIt) {
-    struct Case { const char* what; const char* click; } cases[] = {
-        {"a 0 ms click", "down left\nup left\n"}, {"a 50 ms click", "down left\nwait 50\nup left\n"}};
+    struct Case {
+        const char* what;
+        const char* click;
+    } cases[] = {{"a 0 ms click", "down left\nup left\n"},
+                 {"a 50 ms click", "down left\nwait 50\nup left\n"}};
     for (const Case& c : cases) {
         std::string dir = CorridorSavedAfter(700, 0, "Prvni");
-        RunResult run = RunLimited(dir, MakeScratchDir(), std::string(ToMainMenu) + "key u\nwait 1500\nkey 1\nwait 200\n"
-                                                          "type Druha\nwait 200\nmouse 396 424\n" + c.click + "wait 2500\n");
+        RunResult run = RunLimited(dir, MakeScratchDir(),
+                                   std::string(ToMainMenu) +
+                                       "key u\nwait 1500\nkey 1\nwait 200\n"
+                                       "type Druha\nwait 200\nmouse 396 424\n" +
+                                       c.click + "wait 2500\n");
         ASSERT_EQ(run.status, 3) << c.what << "\n" << run.log;
         Slots slots = ReadSlots(dir + "ULOZENE.HRY");
         EXPECT_EQ(FieldText(slots[1].Name, SlotNameLength), "Druha") << c.what;

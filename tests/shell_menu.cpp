@@ -135,7 +135,8 @@ TEST(MainMenu, AClickWhosePressAndReleaseComeTogetherChooses) {
 TEST(MainMenu, AClickOnTheInformationPageOpensNothingAfterIt) {
     const std::string onPage = ToMenu + "key i\nwait 1500\nmouse 300 342\nwait 100\n";
     std::string dir = MakeGameDirCopy();
-    RunResult clicked = RunScript(dir, onPage + "down left\nwait 50\nup left\nwait 200\nkey Space\nwait 2500\nshot after\n");
+    RunResult clicked =
+        RunScript(dir, onPage + "down left\nwait 50\nup left\nwait 200\nkey Space\nwait 2500\nshot after\n");
     RunResult pointed = RunScript(dir, onPage + "wait 250\nkey Space\nwait 2500\nshot after\n");
     ASSERT_EQ(clicked.status, 3) << clicked.log;
     ASSERT_EQ(pointed.status, 3) << pointed.log;

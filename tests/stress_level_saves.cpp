@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct Scenario {
     const char* what;
-    std::string old;          // the set before the save; empty: not there
+    std::string old;   // the set before the save; empty: not there
     uint8_t n;
     LevelRecord level;
 };
@@ -39,16 +39,19 @@ LevelSetHeader ProtectedHeader() {
 }
 
 std::vector<Scenario> Scenarios() {
-    const std::string three = LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)});
+    const std::string three =
+        LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)});
     std::vector<Scenario> list = {
         {"an overwrite", three, 2, NumberedLevel(7)},
         {"an extension", three, 7, NumberedLevel(8)},
         {"a new set", "", 3, NumberedLevel(9)},
-        {"a protected set's table", LevelSetBytes(ProtectedHeader(), {NumberedLevel(-1)}), 2, NumberedLevel(10)},
+        {"a protected set's table", LevelSetBytes(ProtectedHeader(), {NumberedLevel(-1)}), 2,
+         NumberedLevel(10)},
     };
     if (StressLong()) {
         // A set whose last record was cut short, and the last slot of all.
-        list.push_back({"an extension past a torn record", three.substr(0, three.size() - 100), 5, NumberedLevel(11)});
+        list.push_back(
+            {"an extension past a torn record", three.substr(0, three.size() - 100), 5, NumberedLevel(11)});
         list.push_back({"the last slot", three, 255, NumberedLevel(12)});
     }
     return list;
@@ -92,7 +95,9 @@ SaveEnd SaveInChild(const Scenario& s, uint32_t call, int error) {
     if (pid < 0 || waitpid(pid, &status, 0) != pid) return SaveEnd::Other;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return SaveEnd::Killed;
     if (!WIFEXITED(status)) return SaveEnd::Other;
-    return WEXITSTATUS(status) == 0 ? SaveEnd::Saved : WEXITSTATUS(status) == 1 ? SaveEnd::Notice : SaveEnd::Other;
+    return WEXITSTATUS(status) == 0   ? SaveEnd::Saved
+           : WEXITSTATUS(status) == 1 ? SaveEnd::Notice
+                                      : SaveEnd::Other;
 }
 
 std::string SetPath() { return ProgramDir + LevelSetName; }
@@ -120,8 +125,8 @@ int Leftovers() {
 }
 
 struct WholeRun {
-    std::string fresh;       // the set a whole save leaves
-    uint32_t calls = 0;      // the calls that change a file in a whole save
+    std::string fresh;    // the set a whole save leaves
+    uint32_t calls = 0;   // the calls that change a file in a whole save
 };
 
 WholeRun WholeSave(const Scenario& s) {
@@ -133,7 +138,7 @@ WholeRun WholeSave(const Scenario& s) {
     return run;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StressLevelSaves, AKillAtEveryCallLeavesTheOldSetOrTheNew) {
     DescrambleTexts();
@@ -148,7 +153,8 @@ TEST(StressLevelSaves, AKillAtEveryCallLeavesTheOldSetOrTheNew) {
             ASSERT_EQ(SaveInChild(s, k, 0), SaveEnd::Killed) << s.what << ", call " << k;
             ++kills;
             std::string verdict = Judge(s, run.fresh);
-            EXPECT_TRUE(verdict == "old" || verdict == "new") << s.what << ", killed at call " << k << ": " << verdict;
+            EXPECT_TRUE(verdict == "old" || verdict == "new")
+                << s.what << ", killed at call " << k << ": " << verdict;
             (verdict == "old" ? olds : news)++;
             // What the killed save left goes at the next save.
             if (Leftovers() > 0) {
@@ -180,7 +186,8 @@ TEST(StressLevelSaves, AFailureAtEveryCallLeavesTheOldSetAndSaysSo) {
                 SaveEnd end = SaveInChild(s, k, error);
                 ++faults;
                 std::string verdict = Judge(s, run.fresh);
-                const std::string where = std::string(s.what) + ", error " + std::to_string(error) + " at call " + std::to_string(k);
+                const std::string where = std::string(s.what) + ", error " + std::to_string(error) +
+                                          " at call " + std::to_string(k);
                 ASSERT_TRUE(end == SaveEnd::Saved || end == SaveEnd::Notice) << where;
                 EXPECT_TRUE(verdict == "old" || verdict == "new") << where << ": " << verdict;
                 if (end == SaveEnd::Saved) {
@@ -196,12 +203,14 @@ TEST(StressLevelSaves, AFailureAtEveryCallLeavesTheOldSetAndSaysSo) {
                     ++notices;
                 }
             }
-            EXPECT_LE(late, 1) << s.what << ", error " << error << ": only the directory's commit comes after the rename";
+            EXPECT_LE(late, 1) << s.what << ", error " << error
+                               << ": only the directory's commit comes after the rename";
         }
     }
-    Figures("level saves with a failing call: " + std::to_string(faults) + " injected errors, " + std::to_string(notices) +
-            " left the old set with the notice, " + std::to_string(harmless) + " lost nothing and said nothing, " +
-            std::to_string(uncommitted) + " failed the directory's commit after the rename (new set, notice shown)");
+    Figures("level saves with a failing call: " + std::to_string(faults) + " injected errors, " +
+            std::to_string(notices) + " left the old set with the notice, " + std::to_string(harmless) +
+            " lost nothing and said nothing, " + std::to_string(uncommitted) +
+            " failed the directory's commit after the rename (new set, notice shown)");
 }
 
 TEST(StressLevelSaves, AFullDiskLeavesTheOldSetAndSaysSo) {
@@ -210,7 +219,8 @@ TEST(StressLevelSaves, AFullDiskLeavesTheOldSetAndSaysSo) {
     int status = OnSmallDisk(256 << 10, [&](SmallDisk& disk) {
         ProgramDir = disk.dir;
         LevelSetName = "SADA.BLD";
-        const std::string set = LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)});
+        const std::string set = LevelSetBytes(HeaderWithScores(LowScores),
+                                              {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3)});
         int kept = 0;
         for (int r = 0; r < rounds; ++r) {
             WriteFileBytes(SetPath(), set);
@@ -235,12 +245,15 @@ namespace {
 
 struct Board {
     std::atomic<int> savesStarted, saversLeft, nextScore;
-    int lastSaved[4];                        // the last save each saver made
-    struct Row { int score, savesBefore; bool stored; } rows[16][256];
+    int lastSaved[4];   // the last save each saver made
+    struct Row {
+        int score, savesBefore;
+        bool stored;
+    } rows[16][256];
     std::atomic<int> count[16];
 };
 
-} // namespace
+}   // namespace
 
 TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
     // Sixteen stations enter scores into a set while four supervisors save levels into it,
@@ -254,9 +267,11 @@ TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
     for (int round = 0; round < rounds; ++round) {
         ProgramDir = MakeScratchDir();
         LevelSetName = "SADA.BLD";
-        WriteFileBytes(SetPath(), LevelSetBytes(HeaderWithScores(LowScores),
-                                                {NumberedLevel(-1), NumberedLevel(-2), NumberedLevel(-3), NumberedLevel(-4)}));
-        auto* board = static_cast<Board*>(mmap(nullptr, sizeof(Board), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        WriteFileBytes(SetPath(),
+                       LevelSetBytes(HeaderWithScores(LowScores), {NumberedLevel(-1), NumberedLevel(-2),
+                                                                   NumberedLevel(-3), NumberedLevel(-4)}));
+        auto* board = static_cast<Board*>(
+            mmap(nullptr, sizeof(Board), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         ASSERT_NE(board, MAP_FAILED);
         new (board) Board();
         board->saversLeft = savers;
@@ -294,8 +309,10 @@ TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
         const HighScoreEntry* table = CurrentLevelSetHeader.Scores;
         std::map<int, bool> inTable;
         for (int r = 0; r < 10; ++r) {
-            EXPECT_TRUE(r == 0 || table[r - 1].Score >= table[r].Score) << "round " << round << ": the table is out of order";
-            EXPECT_TRUE(table[r].Score < 2000 || FieldText(table[r].Name, 31) == "S" + std::to_string(table[r].Score));
+            EXPECT_TRUE(r == 0 || table[r - 1].Score >= table[r].Score)
+                << "round " << round << ": the table is out of order";
+            EXPECT_TRUE(table[r].Score < 2000 ||
+                        FieldText(table[r].Name, 31) == "S" + std::to_string(table[r].Score));
             inTable[table[r].Score] = true;
         }
         const int total = board->savesStarted;
@@ -307,13 +324,15 @@ TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
                 ++rowsChecked;
                 bool present = inTable.count(row.score) > 0, outranked = table[9].Score > row.score;
                 lostRows += !present && !outranked;
-                EXPECT_TRUE(present || outranked) << "round " << round << ": the row of " << row.score << " is lost";
+                EXPECT_TRUE(present || outranked)
+                    << "round " << round << ": the row of " << row.score << " is lost";
             }
         const std::string bytes = ReadFileBytes(SetPath());
         for (int s = 0; s < savers; ++s) {
             const LevelRecord expected = NumberedLevel(100 * s + board->lastSaved[s]);
-            bool kept = bytes.size() >= size_t(s + 2) * LevelRecordSize &&
-                        std::memcmp(bytes.data() + (s + 1) * LevelRecordSize, &expected, sizeof expected) == 0;
+            bool kept =
+                bytes.size() >= size_t(s + 2) * LevelRecordSize &&
+                std::memcmp(bytes.data() + (s + 1) * LevelRecordSize, &expected, sizeof expected) == 0;
             lostLevels += !kept;
             EXPECT_TRUE(kept) << "round " << round << ": slot " << s + 1 << " lost its last level";
         }
@@ -321,8 +340,8 @@ TEST(StressLevelSaves, ScoresAndLevelSavesOnOneSetLoseNothing) {
         munmap(board, sizeof(Board));
     }
     Figures(std::to_string(scorers) + " stations entering scores while " + std::to_string(savers) +
-            " supervisors save levels into one set, " + std::to_string(rounds) + " rounds: " + std::to_string(levelSaves) +
-            " level saves, " + std::to_string(rowsStored) + " rows stored, " + std::to_string(rowsChecked) +
-            " of them after the last level save began; " + std::to_string(lostRows) + " rows and " +
-            std::to_string(lostLevels) + " levels lost");
+            " supervisors save levels into one set, " + std::to_string(rounds) +
+            " rounds: " + std::to_string(levelSaves) + " level saves, " + std::to_string(rowsStored) +
+            " rows stored, " + std::to_string(rowsChecked) + " of them after the last level save began; " +
+            std::to_string(lostRows) + " rows and " + std::to_string(lostLevels) + " levels lost");
 }

@@ -51,7 +51,8 @@ TEST(StressStrangeFiles, APipeDeviceOrDirectoryInPlaceOfADataFile) {
 
 TEST(StressStrangeFiles, EveryFileReadOnly) {
     if (!OrdinaryUserMayRun(BLUDISTE_RUNNER))
-        GTEST_SKIP() << "an ordinary user cannot run " << BLUDISTE_RUNNER << ": a directory above it is closed to others";
+        GTEST_SKIP() << "an ordinary user cannot run " << BLUDISTE_RUNNER
+                     << ": a directory above it is closed to others";
     // A user who may only read: the game is played to a new high score, whose notice says
     // that it could not be stored; the log and the run marker cannot be made; nothing changes.
     std::string dir = GameDirWith(LevelSetBytes(HeaderWithScores(LowScores), {ShortLevel("#Poo", DirLeft)}));

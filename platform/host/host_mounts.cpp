@@ -87,7 +87,8 @@ constexpr FileSystemKind FileSystemKinds[] = {
     {"sshfs", true, "SFTP share"},
     {"fuse", true, "FUSE without a subtype: davfs2 and other bridges to servers name none"},
     {"fuse.sshfs", true, "SFTP share"},
-    {"fuse.gvfsd-fuse", true, "the desktop's bridge to smb://, sftp://, dav:// folders opened in the file manager"},
+    {"fuse.gvfsd-fuse", true,
+     "the desktop's bridge to smb://, sftp://, dav:// folders opened in the file manager"},
     {"fuse.davfs", true, "WebDAV (davfs2)"},
     {"fuse.davfs2", true, "WebDAV (davfs2)"},
     {"fuse.rclone", true, "cloud storage through rclone"},
@@ -128,7 +129,7 @@ constexpr FileSystemKind FileSystemKinds[] = {
     {"fuse.lxcfs", false, "a container's view of the machine"},
 };
 
-} // namespace
+}   // namespace
 
 const char* FileSystemReason(const std::string& type) {
     for (const FileSystemKind& k : FileSystemKinds)

@@ -30,7 +30,7 @@ constexpr uint16_t DosErrorReadFault = 100;
 constexpr int FirstHandle = 5;             // 0-4 are the standard devices under DOS
 constexpr int MaxHandles = 64;
 constexpr uint32_t SharingPauseUs = 5000;  // a conflicting open waits this long before failing
-constexpr long FuseSuperMagic = 0x65735546;  // the f_type of every FUSE file system
+constexpr long FuseSuperMagic = 0x65735546;   // the f_type of every FUSE file system
 
 // One file (st_dev, st_ino) this process has open. POSIX locks belong to the process and
 // vanish when ANY descriptor of the file is closed, so every descriptor of the file stays
@@ -217,7 +217,7 @@ void KeepRights(int fd, const struct stat& old, bool ownFiles) {
     }
 }
 
-bool OwnFiles = false;       // DosSetOwnFiles
+bool OwnFiles = false;   // DosSetOwnFiles
 
 std::string DirectoryOf(const std::string& host) {
     size_t slash = host.rfind('/');
@@ -233,7 +233,8 @@ void GiveDirectoryRights(int fd, const std::string& host) {
     if (fchown(fd, uid_t(-1), dir.st_gid) != 0) {
         // Not a member of the directory's group: the file keeps this user's.
     }
-    mode_t shared = dir.st_mode & (OwnFiles ? mode_t(S_IRGRP | S_IROTH) : mode_t(S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
+    mode_t shared =
+        dir.st_mode & (OwnFiles ? mode_t(S_IRGRP | S_IROTH) : mode_t(S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH));
     if (fchmod(fd, S_IRUSR | S_IWUSR | shared) != 0) {
         // No permission bits here.
     }
@@ -581,12 +582,14 @@ int32_t DosWrite(int handle, const void* buffer, uint32_t count) {
     LastError = 0;
     if (count == 0) {
         off_t here = lseek(h->fd, 0, SEEK_CUR);
-        if (here < 0 || !FileChangeAllowed() || ftruncate(h->fd, here) != 0) return Fail(DosErrorDiskFull), -1;
+        if (here < 0 || !FileChangeAllowed() || ftruncate(h->fd, here) != 0)
+            return Fail(DosErrorDiskFull), -1;
         return 0;
     }
     uint32_t done = 0;
     while (done < count) {
-        ssize_t n = FileChangeAllowed() ? write(h->fd, static_cast<const char*>(buffer) + done, count - done) : -1;
+        ssize_t n =
+            FileChangeAllowed() ? write(h->fd, static_cast<const char*>(buffer) + done, count - done) : -1;
         if (n < 0 && errno == EINTR) continue;
         // A local disk takes direct writes only in whole blocks: then through the cache.
         if (n < 0 && errno == EINVAL && DropDirect(h->fd)) continue;
@@ -681,7 +684,7 @@ namespace {
 // name, but may not be after a crash).
 bool CommitDirectoryOf(const std::string& to) {
     int dfd = open(DirectoryOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return true;         // nothing to commit it through
+    if (dfd < 0) return true;   // nothing to commit it through
     bool committed = CommitDescriptor(dfd);
     close(dfd);
     return committed;
@@ -697,7 +700,7 @@ bool Renamed(const std::string& from, const std::string& to) {
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool DosRename(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
@@ -742,7 +745,8 @@ bool DosRenameNew(const std::string& source, const std::string& target) {
     std::string from = HostPath(source), to = HostPath(target);
     if (!FileChangeAllowed()) return Fail(OpenErrorCode(errno));
 #ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Renamed(from, to);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return Renamed(from, to);
     if (!IsUnsupported(errno)) return Fail(OpenErrorCode(errno));
 #endif
     // A file system without that kind of rename: a second name, which is never made over

@@ -32,7 +32,7 @@ uint64_t PlayKeys(uint64_t now) {
     return NextKeyUs;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzStart();
