@@ -85,7 +85,8 @@ cached_layer() {
   REPLY="${folder_layer_cache[$dir]}"
 }
 
-mapfile -d '' sources < <(find . \( -path ./.git -o -path './build*' -o -name node_modules \) -prune -o \
+# Build folders (build*, a Debian package build's obj-* and debian/) hold no sources of ours.
+mapfile -d '' sources < <(find . \( -path ./.git -o -path './build*' -o -path './obj-*' -o -path ./debian -o -name node_modules \) -prune -o \
                                  -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' \
                                     -o -name '*.c' -o -name '*.inc' \) -print0 | sort -z)
 status=0
