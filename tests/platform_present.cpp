@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/internal.h"
+#include "platform/pc/adapter_state.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/observe.h"
 #include "platform/pc/present.h"
@@ -190,4 +191,43 @@ TEST(Present, ManyScatteredChangesBecomeOneRectangleAroundThemAll) {
     PresentShowAll();
     PresentTakeChanges(u);
     EXPECT_EQ(Area(u), 640 * 480) << "a new window shows everything";
+}
+
+// Near the picture's right or bottom edge the picture holds only the pointer's part on it;
+// the rest, for a window to draw over its bars, completes it to the pointer as it looks
+// anywhere else (the bars counting as pixel value 0, as the cleared screen is here).
+TEST(Present, ThePointerPastThePicturesEdgesCompletesItsShape) {
+    StartGraphics();
+    MouseShow();
+    auto box = [](int x, int y) {
+        PictureUpdate u;
+        MouseSetPosition(uint16_t(x), uint16_t(y));
+        PresentTakeChanges(u);
+        const uint32_t* picture = PresentPicture();
+        const uint32_t bar = picture[0];                 // pixel value 0, far from the pointer
+        int left = MouseDriver.x - MouseDriver.hotX, top = MouseDriver.y - MouseDriver.hotY;
+        std::vector<uint32_t> b(256, bar);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 16; ++c)
+                if (left + c < 640 && top + r < 480) b[size_t(r * 16 + c)] = picture[(top + r) * 640 + left + c];
+        PointerPixel past[MaxPointerPixels];
+        int n = PointerPastEdges(past);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(past[i].x >= 640 || past[i].y >= 480) << past[i].x << "," << past[i].y;
+            b[size_t((past[i].y - top) * 16 + past[i].x - left)] = past[i].rgb;
+        }
+        return std::make_pair(b, n);
+    };
+    auto [whole, none] = box(300, 200);
+    EXPECT_EQ(none, 0) << "nothing past the edges in the middle";
+    for (auto [x, y] : {std::pair{639, 200}, {300, 479}, {639, 479}, {632, 470}}) {
+        auto [edge, n] = box(x, y);
+        EXPECT_GT(n, 0) << x << "," << y;
+        EXPECT_EQ(edge, whole) << "the pointer at " << x << "," << y;
+    }
+    MouseHide();
+    PictureUpdate u;
+    PresentTakeChanges(u);
+    PointerPixel past[MaxPointerPixels];
+    EXPECT_EQ(PointerPastEdges(past), 0) << "a hidden pointer";
 }

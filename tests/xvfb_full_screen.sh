@@ -2,7 +2,7 @@
 # Full screen in the real window under a window manager, on a 1366 x 768 laptop's screen
 # and a 1920 x 1080 desktop's: the menu (green to its edges) must cover 1024 x 768 of the
 # laptop's, filled (sharp: enlarged by 2, then reduced), and 1280 x 960 of the desktop's, by whole factor 2, each
-# centred; Alt+F then switches the laptop's back to whole factor 1 (640 x 480).
+# centred, the game's pointer drawn whole over the bar at the picture's right edge; Alt+F then switches the laptop's back to whole factor 1 (640 x 480).
 # Skipped (status 77) where no X server or window manager can be had.
 # Usage: xvfb_full_screen.sh GAME [DATA_LIST]; SHOTS_TO=DIR keeps the screens' dumps
 # there (full-WxH-fill.xwd, full-WxH-alt-f.xwd).
@@ -61,6 +61,30 @@ read -r pw ph px py <<<"$(picture fill)"
 [ "$px" -eq $(((w - pw) / 2)) ] && [ "$py" -eq $(((h - ph) / 2)) ] ||
     fail "$XVFB_SCREEN: the picture at $px, $py is not centred"
 echo "xvfb_full_screen: $XVFB_SCREEN: the picture $pw x $ph at $px, $py"
+# The game's pointer at the picture's right edge is drawn whole, over the bar beside it,
+# and the bar is black again once it has gone. past_edge: lit pixels in the bar there.
+past_edge() {
+    xwd -silent -root -out "$work/screen.xwd" 2>/dev/null || fail "no dump of the screen"
+    python3 - "$work/screen.xwd" "$((px + pw))" "$((h / 2))" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+h = struct.unpack(">25I", data[:100])
+size, bpp, line, ncolors = h[0], h[11], h[12], h[19]
+px = data[size + 12 * ncolors:]
+edge, mid = int(sys.argv[2]), int(sys.argv[3])
+print(sum(int.from_bytes(px[y * line + x * (bpp // 8):][:3], "little") != 0
+          for y in range(mid - 8, mid + 40) for x in range(edge, edge + 40)))
+PY
+}
+xdotool mousemove "$((w - 2))" "$((h / 2))"
+sleep 1
+past="$(past_edge)"
+[ "$past" -gt 0 ] || fail "$XVFB_SCREEN: no pointer past the picture's right edge"
+echo "xvfb_full_screen: $XVFB_SCREEN: $past pointer pixels past the picture's right edge"
+xdotool mousemove "$((w / 2))" "$((h / 2))"
+sleep 1
+past="$(past_edge)"
+[ "$past" -eq 0 ] || fail "$XVFB_SCREEN: $past pixels of the pointer left in the bar after it moved away"
 if [ -n "$whole" ]; then
     press alt+f
     sleep 1

@@ -156,6 +156,26 @@ bool DrawPointerOver(uint32_t* rgb, const uint32_t colours[16]) {
     return true;
 }
 
+int PointerPastEdges(PointerPixel* out) {
+    const PointerView& v = LastPointer;
+    if (!v.on) return 0;
+    int n = 0;
+    for (int r = 0; r < 16; ++r) {
+        int y = v.top + r;
+        if (y < 0) continue;
+        uint16_t screen = uint16_t(v.shape[2 * r] | (v.shape[2 * r + 1] << 8));
+        uint16_t ink = uint16_t(v.shape[32 + 2 * r] | (v.shape[33 + 2 * r] << 8));
+        for (int c = 0; c < 16; ++c) {
+            int x = v.left + c;
+            if (x < 0 || (x < PictureWidth && y < PictureHeight)) continue;
+            bool keep = (screen >> (15 - c)) & 1, flip = (ink >> (15 - c)) & 1;
+            if (keep && !flip) continue;           // the bar shows through
+            out[n++] = PointerPixel{x, y, Colours[flip ? 0x0F : 0x00]};
+        }
+    }
+    return n;
+}
+
 const uint32_t* PresentPicture() { return Shown; }
 
 void PresentShowAll() { ShowAll = true; }

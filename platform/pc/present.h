@@ -37,3 +37,14 @@ void ConvertBytes(int offset, int count, const uint32_t colours[16], uint32_t* o
 // on the picture at all. Its pixels come from display memory, so drawing it again over
 // itself changes nothing.
 bool DrawPointerOver(uint32_t* rgb, const uint32_t colours[16]);
+
+// The pointer's pixels past the picture's right and bottom edges, as last presented, for
+// a window that draws it whole over the black bars around the picture (the bars count as
+// pixel value 0 under it). The picture itself and the shots stay clipped to 640 x 480.
+struct PointerPixel {
+    int x, y;                  // picture pixels: x >= 640 or y >= 480
+    uint32_t rgb;
+};
+constexpr int MaxPointerPixels = 16 * 16;
+// Fills out (room for MaxPointerPixels) and returns how many there are.
+int PointerPastEdges(PointerPixel* out);

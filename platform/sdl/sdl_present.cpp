@@ -5,6 +5,7 @@
 #include "platform/pc/present.h"
 #include "platform/sdl/sdl_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -22,6 +23,48 @@ bool Fresh = true;                     // the whole window is to be drawn again
 bool Dimmed = false;                   // paused: the picture at half its brightness
 std::vector<uint32_t> Staging;         // for a surface of another pixel format
 PictureUpdate Update;
+SDL_Rect PastShown[2];                 // surface: the bars' boxes the pointer was drawn into
+
+// The output pixels picture pixel (x, y) covers, also past the picture's edges, clipped
+// to the output (empty where it is outside).
+SDL_Rect OutputPixel(int x, int y) {
+    auto edge = [](int place, int size, int i, int count) { return place + int(int64_t(i) * size / count); };
+    int x0 = std::max(edge(Layout.x, Layout.w, x, PictureWidth), 0);
+    int x1 = std::min(edge(Layout.x, Layout.w, x + 1, PictureWidth), Layout.outWidth);
+    int y0 = std::max(edge(Layout.y, Layout.h, y, PictureHeight), 0);
+    int y1 = std::min(edge(Layout.y, Layout.h, y + 1, PictureHeight), Layout.outHeight);
+    return SDL_Rect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void Grow(SDL_Rect& box, const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (box.w <= 0 || box.h <= 0) {
+        box = r;
+        return;
+    }
+    int x1 = std::max(box.x + box.w, r.x + r.w), y1 = std::max(box.y + box.h, r.y + r.h);
+    box.x = std::min(box.x, r.x);
+    box.y = std::min(box.y, r.y);
+    box.w = x1 - box.x;
+    box.h = y1 - box.y;
+}
+
+// The pointer's part past the picture's right or bottom edge, drawn whole over the bars
+// (near the edge of a letterboxed window it would otherwise be cut off). draw gets each
+// output rectangle and its colour; box[0] and box[1] get what it covers right of and
+// below the picture.
+template <class Draw>
+void DrawPointerPastEdges(Draw draw, SDL_Rect box[2]) {
+    box[0] = box[1] = SDL_Rect{0, 0, 0, 0};
+    PointerPixel past[MaxPointerPixels];
+    int n = PointerPastEdges(past);
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r = OutputPixel(past[i].x, past[i].y);
+        if (r.w <= 0 || r.h <= 0) continue;
+        draw(r, past[i].rgb);
+        Grow(box[past[i].y >= PictureHeight ? 1 : 0], r);
+    }
+}
 
 void OutputSize(int& w, int& h) {
     w = PictureWidth;
@@ -73,10 +116,17 @@ bool PresentThroughTexture() {
     } else {
         SDL_RenderCopy(Renderer, Texture, nullptr, &dst);
     }
+    SDL_Rect box[2];
+    DrawPointerPastEdges(
+        [](const SDL_Rect& r, uint32_t rgb) {
+            SDL_SetRenderDrawColor(Renderer, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255);
+            SDL_RenderFillRect(Renderer, &r);
+        },
+        box);
     if (Dimmed) {
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 128);
-        SDL_RenderFillRect(Renderer, &dst);
+        SDL_RenderFillRect(Renderer, nullptr);     // the bars are black: only the pointer there dims
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
     }
     SDL_RenderPresent(Renderer);
@@ -121,7 +171,7 @@ bool PresentIntoSurface() {
     if (fresh) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : Staging.data();
     int stride = direct ? surface->pitch / 4 : surface->w;
-    SDL_Rect rects[MaxPictureRects];
+    SDL_Rect rects[MaxPictureRects + 4];
     int n = 0;
     const uint32_t* picture = PresentPicture();
     for (int i = 0; i < Update.count; ++i) {
@@ -135,8 +185,30 @@ bool PresentIntoSurface() {
         }
         rects[n++] = SDL_Rect{o.x, o.y, o.w, o.h};
     }
-    if (Dimmed && fresh) DimSurface(surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    // The pointer past the picture's edges: where it was, the bars again; then where it is.
+    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (SDL_Rect& old : PastShown) {
+        if (old.w <= 0 || old.h <= 0) continue;
+        if (!fresh) SDL_FillRect(surface, &old, black);
+        rects[n++] = old;
+    }
+    SDL_Rect box[2];
+    DrawPointerPastEdges(
+        [surface](const SDL_Rect& r, uint32_t rgb) {
+            SDL_Rect rect = r;
+            SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
+        },
+        box);
+    for (int i = 0; i < 2; ++i) {
+        PastShown[i] = box[i];
+        if (box[i].w > 0 && box[i].h > 0) rects[n++] = box[i];
+    }
+    if (Dimmed && fresh) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        DimSurface(surface);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
     if (fresh) SDL_UpdateWindowSurface(Window);
     else if (n > 0) SDL_UpdateWindowSurfaceRects(Window, rects, n);
     return true;
@@ -149,6 +221,7 @@ bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer) {
     Renderer = renderer;
     Fresh = true;
     Layout = ScaleLayout{};
+    PastShown[0] = PastShown[1] = SDL_Rect{0, 0, 0, 0};
     Fill = SdlSettings().fill;
     if (Renderer) {
         Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
