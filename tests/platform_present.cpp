@@ -204,12 +204,13 @@ TEST(Present, ThePointerPastThePicturesEdgesCompletesItsShape) {
         MouseSetPosition(uint16_t(x), uint16_t(y));
         PresentTakeChanges(u);
         const uint32_t* picture = PresentPicture();
-        const uint32_t bar = picture[0];                 // pixel value 0, far from the pointer
+        const uint32_t bar = picture[0];   // pixel value 0, far from the pointer
         int left = MouseDriver.x - MouseDriver.hotX, top = MouseDriver.y - MouseDriver.hotY;
         std::vector<uint32_t> b(256, bar);
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c)
-                if (left + c < 640 && top + r < 480) b[size_t(r * 16 + c)] = picture[(top + r) * 640 + left + c];
+                if (left + c < 640 && top + r < 480)
+                    b[size_t(r * 16 + c)] = picture[(top + r) * 640 + left + c];
         PointerPixel past[MaxPointerPixels];
         int n = PointerPastEdges(past);
         for (int i = 0; i < n; ++i) {

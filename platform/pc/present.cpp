@@ -169,7 +169,7 @@ int PointerPastEdges(PointerPixel* out) {
             int x = v.left + c;
             if (x < 0 || (x < PictureWidth && y < PictureHeight)) continue;
             bool keep = (screen >> (15 - c)) & 1, flip = (ink >> (15 - c)) & 1;
-            if (keep && !flip) continue;           // the bar shows through
+            if (keep && !flip) continue;   // the bar shows through
             out[n++] = PointerPixel{x, y, Colours[flip ? 0x0F : 0x00]};
         }
     }

@@ -42,7 +42,7 @@ bool DrawPointerOver(uint32_t* rgb, const uint32_t colours[16]);
 // a window that draws it whole over the black bars around the picture (the bars count as
 // pixel value 0 under it). The picture itself and the shots stay clipped to 640 x 480.
 struct PointerPixel {
-    int x, y;                  // picture pixels: x >= 640 or y >= 480
+    int x, y;   // picture pixels: x >= 640 or y >= 480
     uint32_t rgb;
 };
 constexpr int MaxPointerPixels = 16 * 16;

@@ -23,7 +23,7 @@ bool Fresh = true;                     // the whole window is to be drawn again
 bool Dimmed = false;                   // paused: the picture at half its brightness
 std::vector<uint32_t> Staging;         // for a surface of another pixel format
 PictureUpdate Update;
-SDL_Rect PastShown[2];                 // surface: the bars' boxes the pointer was drawn into
+SDL_Rect PastShown[2];   // surface: the bars' boxes the pointer was drawn into
 
 // The output pixels picture pixel (x, y) covers, also past the picture's edges, clipped
 // to the output (empty where it is outside).
@@ -126,7 +126,7 @@ bool PresentThroughTexture() {
     if (Dimmed) {
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 128);
-        SDL_RenderFillRect(Renderer, nullptr);     // the bars are black: only the pointer there dims
+        SDL_RenderFillRect(Renderer, nullptr);   // the bars are black: only the pointer there dims
         SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_NONE);
     }
     SDL_RenderPresent(Renderer);
@@ -197,7 +197,8 @@ bool PresentIntoSurface() {
     DrawPointerPastEdges(
         [surface](const SDL_Rect& r, uint32_t rgb) {
             SDL_Rect rect = r;
-            SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
+            SDL_FillRect(surface, &rect,
+                         SDL_MapRGB(surface->format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)));
         },
         box);
     for (int i = 0; i < 2; ++i) {
