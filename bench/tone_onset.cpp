@@ -54,10 +54,10 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int capture
                                                  SDL_AudioSpec* have, int changes) {
     using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
     static Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "SDL_OpenAudioDevice"));
-    SDL_AudioSpec spec = *want;
-    Inner = spec.callback;
-    spec.callback = Watch;
-    return real(device, capture, &spec, have, changes);
+    SDL_AudioSpec format = *want;
+    Inner = format.callback;
+    format.callback = Watch;
+    return real(device, capture, &format, have, changes);
 }
 
 int main(int argc, char** argv) {

@@ -27,7 +27,7 @@ shot() {
     name="$(printf '%s/game/snimek-%04d.png' "$work" $(($(ls "$work/game" | grep -c '^snimek-') + 1)))"
     press F12
     for _ in $(seq 50); do [ -s "$name" ] && break; sleep 0.1; done
-    [ -s "$name" ] || fail "screenshot $shots was not written"
+    [ -s "$name" ] || fail "screenshot $name was not written"
     sleep 0.2
     echo "$name"
 }

@@ -9,7 +9,6 @@
 #include <X11/Xlib.h>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -41,22 +40,14 @@ bool HasRenderNode() {
 bool X11RendersOnACard() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !(name[0] == ':' || std::strncmp(name, "unix:", 5) == 0)) return false;
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!lib) return false;
-    auto openDisplay = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(lib, "XOpenDisplay"));
-    auto query = reinterpret_cast<decltype(&XQueryExtension)>(dlsym(lib, "XQueryExtension"));
-    auto closeDisplay = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(lib, "XCloseDisplay"));
     bool open = false, vendor = false;
-    if (openDisplay && query && closeDisplay) {
-        if (Display* display = openDisplay(nullptr)) {
-            int opcode, event, error;
-            open = query(display, "DRI3", &opcode, &event, &error) ||
-                   query(display, "DRI2", &opcode, &event, &error);
-            vendor = query(display, "NV-GLX", &opcode, &event, &error);
-            closeDisplay(display);
-        }
+    if (Display* display = XOpenDisplay(nullptr)) {
+        int opcode, event, error;
+        open = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+               XQueryExtension(display, "DRI2", &opcode, &event, &error);
+        vendor = XQueryExtension(display, "NV-GLX", &opcode, &event, &error);
+        XCloseDisplay(display);
     }
-    dlclose(lib);
     return vendor || (open && HasRenderNode());
 }
 
@@ -70,32 +61,26 @@ bool SdlOpenGlOnACard() {
     return HasRenderNode();
 }
 
-int SdlConnectionFd(SDL_Window* window) {
-    if (!window) return -1;
-    SDL_SysWMinfo info;
+namespace {
+
+// What the window is on X (false elsewhere: another window system, or no window).
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}   // namespace
+
+int SdlConnectionFd(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return X11Info(window, info) ? ConnectionNumber(info.info.x11.display) : -1;
 }
 
 bool SdlConnectionHasQueued(SDL_Window* window) {
     if (!window) return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    return XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
+    return !X11Info(window, info) || XEventsQueued(info.info.x11.display, QueuedAlready) > 0;
 }
-
-namespace {
-
-// Xlib as SDL loaded it, where the window is on X (null elsewhere); info describes it.
-void* X11Library(SDL_Window* window, SDL_SysWMinfo& info) {
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-}
-
-}   // namespace
 
 // SDL writes the legacy title in the process's locale (the C locale: Latin-1, so the
 // Czech letters come out wrong) and gives up the UTF-8 one where that conversion fails;
@@ -103,27 +88,20 @@ void* X11Library(SDL_Window* window, SDL_SysWMinfo& info) {
 void SdlSetWindowTitle(SDL_Window* window, const char* utf8) {
     SDL_SetWindowTitle(window, utf8);
     SDL_SysWMinfo info;
-    void* lib = X11Library(window, info);
-    if (!lib) return;
-    auto intern = reinterpret_cast<decltype(&XInternAtom)>(dlsym(lib, "XInternAtom"));
-    auto change = reinterpret_cast<decltype(&XChangeProperty)>(dlsym(lib, "XChangeProperty"));
-    auto flush = reinterpret_cast<decltype(&XFlush)>(dlsym(lib, "XFlush"));
-    if (intern && change && flush) {
-        Display* d = info.info.x11.display;
-        Window w = info.info.x11.window;
-        const std::string text(utf8), legacy = Utf8ToCompoundText(text);
-        Atom utf8String = intern(d, "UTF8_STRING", False), compound = intern(d, "COMPOUND_TEXT", False);
-        auto set = [&](const char* name, Atom type, const std::string& value) {
-            change(d, w, intern(d, name, False), type, 8, PropModeReplace,
-                   reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
-        };
-        set("_NET_WM_NAME", utf8String, text);
-        set("_NET_WM_ICON_NAME", utf8String, text);
-        set("WM_NAME", compound, legacy);
-        set("WM_ICON_NAME", compound, legacy);
-        flush(d);
-    }
-    dlclose(lib);
+    if (!X11Info(window, info)) return;
+    Display* d = info.info.x11.display;
+    Window w = info.info.x11.window;
+    const std::string text(utf8), legacy = Utf8ToCompoundText(text);
+    Atom utf8String = XInternAtom(d, "UTF8_STRING", False), compound = XInternAtom(d, "COMPOUND_TEXT", False);
+    auto set = [&](const char* name, Atom type, const std::string& value) {
+        XChangeProperty(d, w, XInternAtom(d, name, False), type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+    };
+    set("_NET_WM_NAME", utf8String, text);
+    set("_NET_WM_ICON_NAME", utf8String, text);
+    set("WM_NAME", compound, legacy);
+    set("WM_ICON_NAME", compound, legacy);
+    XFlush(d);
 }
 
 namespace {
@@ -154,13 +132,8 @@ int RequestFailed(Display* display, XErrorEvent* error) {
 
 void SdlWatchWindowSystem(SDL_Window* window) {
     SDL_SysWMinfo info;
-    void* lib = X11Library(window, info);
-    if (!lib) return;
-    auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(dlsym(lib, "XSetIOErrorHandler"));
-    auto setError = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(lib, "XSetErrorHandler"));
+    if (!X11Info(window, info)) return;
     OurWindow = info.info.x11.window;
-    if (setIo) setIo(ConnectionLost);
-    if (setError) PreviousErrorHandler = setError(RequestFailed);
-    // The library stays loaded with SDL's use of it; the handlers live in this program.
-    dlclose(lib);
+    XSetIOErrorHandler(ConnectionLost);
+    PreviousErrorHandler = XSetErrorHandler(RequestFailed);
 }
