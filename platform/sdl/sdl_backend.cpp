@@ -242,11 +242,9 @@ bool HostMayHaveEvents() {
 // also writes a byte into a pipe that every wait watches, and wakes it whenever it came.
 int EndSignalPipe[2] = {-1, -1};
 struct sigaction SdlsInt, SdlsTerm;
-std::atomic<bool> EndSignalled{false};
 
 void OnEndSignal(int sig) {
     int saved = errno;
-    EndSignalled = true;
     if (EndSignalPipe[1] >= 0) {
         char c = 0;
         if (write(EndSignalPipe[1], &c, 1) < 0) {}   // full: a wake-up is waiting already
@@ -279,7 +277,6 @@ void DrainEndSignalPipe() {
 
 // Takes every host event waiting.
 void PumpEvents() {
-    if (EndSignalled.exchange(false)) ConnectionWoke = true;
     if (!HostMayHaveEvents()) return;
     ConnectionWoke = false;
     LastPumpUs = RealUs();
