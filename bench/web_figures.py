@@ -8,7 +8,10 @@
 # measures the page and then the native game the same way (bench/game_cpu.sh, its menu
 # and its full screen at scale 2, game and X server together); the medians of the rounds
 # are printed last, side by side, with the game's frames a second while playing in the
-# page (its speed: the retraces it waited for, 59.94 a second on the PC).
+# page (its speed: the retraces it waited for, 59.94 a second on the PC). Each round also
+# measures Chromium's floor for playing: bench/web_floor.html, a page that does the least
+# the game's page does while a game is played (woken 60 times a second, 30 frames drawn
+# with changes at opposite corners of the picture at factor 2, the sound running).
 # Usage: bench/web_figures.py [PAGE_DIR] [SECONDS] [ROUNDS] [--native GAME]
 #        (default build-web/page 10 3, build/game/bludiste; --native "" leaves it out)
 import argparse
@@ -120,6 +123,20 @@ def web_round(url, seconds):
         b.close()
 
 
+def floor_round(url, seconds):
+    """The least the page does while playing, in full screen: Chromium's floor for it."""
+    b = browser()
+    try:
+        page = b.open_page(url)
+        page.key("KeyX", "x", "x")       # the sound runs after a key, as in the game
+        page.send("Runtime.evaluate", {"expression": "document.documentElement.requestFullscreen()",
+                                       "userGesture": True})
+        time.sleep(3)
+        return cpu_percent(b, seconds)[0]
+    finally:
+        b.close()
+
+
 def native_round(game, seconds):
     """The native game's menu and its full screen at scale 2: game and X server together."""
     done = subprocess.run([os.path.join(HERE, "game_cpu.sh"), game, str(int(seconds)), "menu", "full2"],
@@ -148,6 +165,8 @@ def main():
     download_sizes(args.page_dir)
     server = web_test.serve(os.path.abspath(args.page_dir))
     url = "http://127.0.0.1:%d/" % server.server_address[1]
+    floor_server = web_test.serve(HERE)
+    floor_url = "http://127.0.0.1:%d/web_floor.html" % floor_server.server_address[1]
     web, native = [], []
     try:
         first_title_ms(url)
@@ -161,12 +180,13 @@ def main():
             b.close()
         for r in range(args.rounds):
             w = web_round(url, args.seconds)
+            w["floor"] = floor_round(floor_url, args.seconds)
             web.append(w)
             n = native_round(args.native, args.seconds) if args.native and os.path.exists(args.native) else {}
             native.append(n)
             print("web_figures: round %d: page at factor %.2f: menu %.2f %%, playing %.2f %%, hidden (%s) %.2f %%;"
-                  " native: menu %s %%, playing %s %%" %
-                  (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"],
+                  " Chromium's floor for playing %.2f %%; native: menu %s %%, playing %s %%" %
+                  (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"], w["floor"],
                    n.get("menu", "-"), n.get("play", "-")))
             for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
                 rates = w[key + "_rates"]
@@ -174,11 +194,13 @@ def main():
                       (what, ", ".join("%.1f %s" % (rates[k], k) for k in sorted(rates)) or "counts not kept"))
     finally:
         server.shutdown()
+        floor_server.shutdown()
     print("web_figures: medians of %d rounds, %% of one core (page: all of Chromium's processes, full screen "
           "1920 x 1080; native: game and X server, full screen at scale 2 for playing)" % args.rounds)
     print("web_figures: %-8s %8s %8s" % ("", "page", "native"))
     for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
         print("web_figures: %-8s %8s %8s" % (what, median(web, key), median(native, key)))
+    print("web_figures: Chromium's floor for playing (bench/web_floor.html): %s %%" % median(web, "floor"))
     # The game's speed: the retraces it waited for a second while playing (59.94 on the PC).
     frames = [w["play_rates"]["retraces"] for w in web if "retraces" in w["play_rates"]]
     if frames:

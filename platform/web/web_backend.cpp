@@ -9,6 +9,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 namespace {
 
 const char* const GameDir = "/bludiste/";
@@ -37,10 +39,12 @@ constexpr uint64_t IdleFrameUs = 16683;
 // fires later than that.
 constexpr uint64_t ShortSleepUs = 2000;
 // After a second without input or a change of the picture, an idle poll waits up to a
-// tenth of a second: input still ends it at once, and a still screen (a menu, a dialog)
-// costs the browser a tenth of the wake-ups.
+// tenth of a second: input still ends it at once, and a still screen costs the browser a
+// tenth of the wake-ups. A program that meanwhile only polls (a menu, a dialog: nothing
+// it does depends on time) waits for input alone, with no timer at all.
 constexpr uint64_t QuietAfterUs = 1000000;
 constexpr uint64_t QuietPollUs = 100000;
+constexpr uint64_t UntilInput = ~uint64_t(0);
 uint64_t LastActivityUs = 0;
 constexpr uint64_t MaxLeadUs = 8000;
 uint64_t LeadUs = 0;
@@ -84,11 +88,12 @@ bool TakeEvents() {
     return any;
 }
 
-// Yields to the browser: the speaker's queue is filled first.
+// Yields to the browser for us (UntilInput: until input alone); the speaker's queue is
+// filled first.
 void Yield(uint64_t us, bool wake) {
     WebAudioPump(true);
     if (WebAudioPlaying() && us > PlayingSliceUs) us = PlayingSliceUs;
-    bludiste_page_wait(double(us) / 1000.0, wake ? 1 : 0);
+    bludiste_page_wait(us == UntilInput ? -1.0 : double(us) / 1000.0, wake ? 1 : 0);
 }
 
 // ---- the virtual clock ----
@@ -188,7 +193,8 @@ void BackendIdleWait(uint64_t untilUs) {
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
     uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
-    if (now - LastActivityUs > QuietAfterUs && wait < QuietPollUs) wait = QuietPollUs;
+    if (now - LastActivityUs > QuietAfterUs)
+        wait = PlatformProgramOnlyPolls() ? UntilInput : std::max(wait, QuietPollUs);
     Yield(wait, true);
     SettleLead(now);
     BackendPump();

@@ -1,21 +1,51 @@
 // A game controller through the browser's Gamepad API, as the native game maps one: the
 // d-pad and the left stick are the arrow keys, A is Enter, B Escape, Start pauses (the
-// page holds the program as it does while hidden). Controllers are read once a browser
-// frame while one is connected, not at all otherwise.
+// page holds the program as it does while hidden). Controllers are read every 16 ms while
+// one is connected (by a timer: a browser frame asked for each time would cost far more).
+// While none is, the page listens for one a second in every eight: as long as a page
+// listens, the browser polls the devices in a thread of its own (about a hundredth of a
+// core), and it sees a controller only once a button of it is pressed while it polls.
 mergeInto(LibraryManager.library, {
   $Gamepad: {
     reading: false,
     polls: 0,             // for the tests: how many times the controllers were read
     was: {},              // what was held at the last read: a, b, start
     stickDead: 0.5,
+    readMs: 16,
+    listenMs: 1000,
+    listenEveryMs: 8000,
+    listening: false,
+    scanTimer: null,
     // Buttons of the standard mapping.
     buttonA: 0, buttonB: 1, buttonStart: 9, padUp: 12, padDown: 13, padLeft: 14, padRight: 15,
 
     setUp: function() {
       if (!navigator.getGamepads) return;
-      window.addEventListener('gamepadconnected', Gamepad.start);
+      document.addEventListener('visibilitychange', Gamepad.scan);
       // One connected before the page was (a reload): the browser shows it at once.
       if (Gamepad.pads().length) Gamepad.start();
+      Gamepad.scan();
+    },
+
+    listen: function(on) {
+      if (on === Gamepad.listening) return;
+      Gamepad.listening = on;
+      if (on) window.addEventListener('gamepadconnected', Gamepad.start);
+      else window.removeEventListener('gamepadconnected', Gamepad.start);
+    },
+
+    // Listens a while, then not until the next time; nothing while the page is hidden (the
+    // browser polls nothing for it then) or while a controller is read anyway.
+    scan: function() {
+      clearTimeout(Gamepad.scanTimer);
+      Gamepad.scanTimer = null;
+      var on = !document.hidden && !Gamepad.reading && !Page.ended;
+      Gamepad.listen(on);
+      if (!on) return;
+      Gamepad.scanTimer = setTimeout(function() {
+        Gamepad.listen(false);
+        Gamepad.scanTimer = setTimeout(Gamepad.scan, Gamepad.listenEveryMs - Gamepad.listenMs);
+      }, Gamepad.listenMs);
     },
 
     pads: function() {
@@ -31,7 +61,11 @@ mergeInto(LibraryManager.library, {
     start: function() {
       if (Gamepad.reading || Page.ended) return;
       Gamepad.reading = true;
-      requestAnimationFrame(Gamepad.read);
+      // The listener stays while controllers are read: they keep the browser polling.
+      clearTimeout(Gamepad.scanTimer);
+      Gamepad.scanTimer = null;
+      Gamepad.listen(true);
+      setTimeout(Gamepad.read, 0);
     },
 
     pressed: function(pad, i) {
@@ -60,6 +94,7 @@ mergeInto(LibraryManager.library, {
     read: function() {
       if (Page.ended) {
         Gamepad.reading = false;
+        Gamepad.listen(false);
         HeldKeys.releaseAll();
         return;
       }
@@ -87,9 +122,10 @@ mergeInto(LibraryManager.library, {
       if (!pads.length) {
         // Every controller gone: read again when one comes.
         Gamepad.reading = false;
+        Gamepad.scan();
         return;
       }
-      requestAnimationFrame(Gamepad.read);
+      setTimeout(Gamepad.read, Gamepad.readMs);
     },
   },
 });

@@ -19,8 +19,8 @@ extern "C" {
 const Presented* bludiste_web_compose();
 
 // ---- provided by the page (web_page.js) ----
-// Yields to the browser for ms milliseconds, or until the next input event (or a move of
-// the virtual clock's limit) when wake is set. The only call that lets the page live.
+// Yields to the browser for ms milliseconds (< 0: no time limit), or until the next input
+// event (or a move of the virtual clock's limit) when wake is set. The only call that lets the page live.
 // While the page is hidden the program is held there, and its clock stands still.
 void bludiste_page_wait(double ms, int wake);
 // The page's clock in milliseconds: the browser's, less the time the page was hidden.

@@ -29,8 +29,11 @@ mergeInto(LibraryManager.library, {
     leftAlt: false,
     fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
     placement: null,      // where the picture and the page's lines lie (Page.layout)
-    big: null,            // the sharp fill's enlarged picture
+    big: null,            // the enlarged picture (the sharp fill, a whole factor of 2 or more)
     bigContext: null,
+    bigImage: null,       // its pixels, which the page enlarges itself
+    bigPixels: null,
+    enlarged: false,      // it is shown, and kept up to date
     keyboardLocked: false,
     // The virtual clock of tests: the limit the program may run to, where it stopped.
     virtual: false,
@@ -380,31 +383,67 @@ mergeInto(LibraryManager.library, {
         el.style.width = w + 'px';
         el.style.height = h + 'px';
       });
+      // The enlarged picture, whole factor e: in the fill, the browser then reduces it
+      // smoothly; at a whole factor of 2 or more it is shown as it is, pixel for pixel. A
+      // software compositor copies that at a fraction of the cost of enlarging the picture
+      // itself at every frame the picture changed.
+      var e = mode === 'fill' ? Math.ceil(w * dpr / Page.width) : mode === 'whole' && k >= 2 ? k : 0;
+      var plocha = document.getElementById('plocha');
       Page.canvas.classList.toggle('plynule', mode === 'reduced');
-      document.getElementById('plocha').classList.toggle('vyplnit', mode === 'fill');
-      var was = Page.placement;
+      plocha.classList.toggle('vyplnit', mode === 'fill');
+      plocha.classList.toggle('zvetseno', e > 0);
       Page.placement = {x: x, y: y, width: w, height: h, mode: mode, factor: w * dpr / Page.width,
                         border: {left: x, top: y, right: root.clientWidth - x - w,
                                  bottom: root.clientHeight - y - h}, lines: at};
-      if (mode === 'fill') {
-        // The enlarged picture, whole factor e, which the browser then reduces smoothly.
-        var e = Math.ceil(w * dpr / Page.width);
+      var enlarged = Page.enlarged;
+      Page.enlarged = e > 0;
+      if (e) {
         if (Page.big.width !== Page.width * e) {
           Page.big.width = Page.width * e;
           Page.big.height = Page.height * e;
           Page.bigContext = Page.big.getContext('2d', {alpha: false});
-          Page.bigContext.imageSmoothingEnabled = false;
+          Page.bigImage = new ImageData(Page.big.width, Page.big.height);
+          Page.bigPixels = new Uint32Array(Page.bigImage.data.buffer);
+          enlarged = false;
         }
-        if (!was || was.mode !== 'fill' || was.width !== w) Page.enlarge(0, 0, Page.width, Page.height);
+        if (!enlarged) Page.enlarge(0, 0, Page.width, Page.height);
+      } else if (enlarged) {
+        // Not shown: its memory goes, and the picture is the canvas's own again.
+        Page.big.width = Page.big.height = 1;
+        Page.bigContext = Page.bigImage = Page.bigPixels = null;
+        if (Page.source()) Page.context.putImageData(Page.source(), 0, 0);
       }
       window.dispatchEvent(new CustomEvent('bludiste-layout', {detail: Page.placement}));
       return Page.placement;
     },
 
-    // The sharp fill: rectangle (x, y, w, h) of the picture into the enlarged canvas.
+    // The program's picture (an ImageData over its memory, made anew after the memory
+    // grew), null before the first one.
+    source: function() {
+      if (Page.image && Page.image.data.buffer !== HEAPU8.buffer) Page.image = null;
+      if (!Page.image && Page.imageAt) {
+        Page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Page.imageAt, Page.width * Page.height * 4),
+                                   Page.width, Page.height);
+      }
+      return Page.image;
+    },
+
+    // Rectangle (x, y, w, h) of the picture into the enlarged canvas, each pixel e x e. The
+    // page enlarges it itself: a canvas drawn from another copies all of that one first.
     enlarge: function(x, y, w, h) {
-      var e = Page.big.width / Page.width;
-      Page.bigContext.drawImage(Page.canvas, x, y, w, h, x * e, y * e, w * e, h * e);
+      var source = Page.source();
+      if (!source) return;
+      var from = new Uint32Array(source.data.buffer, source.data.byteOffset, Page.width * Page.height);
+      var to = Page.bigPixels, e = Page.big.width / Page.width, line = Page.big.width;
+      for (var row = y; row < y + h; ++row) {
+        var s = row * Page.width + x, first = row * e * line + x * e, d = first;
+        for (var col = 0; col < w; ++col) {
+          var v = from[s + col];
+          for (var j = 0; j < e; ++j) to[d++] = v;
+        }
+        for (var i = 1; i < e; ++i) to.copyWithin(first + i * line, first, first + w * e);
+      }
+      Page.bigContext.putImageData(Page.bigImage, 0, 0, x * e, y * e, w * e, h * e);
     },
 
     toggleFill: function() {
@@ -449,18 +488,18 @@ mergeInto(LibraryManager.library, {
       var at = Module['_bludiste_web_compose']() >> 2;
       var count = HEAP32[at + 1], rects = HEAP32[at + 2] >> 2;
       if (!count) return;
-      // The canvas takes the program's bytes where they are (a new view only after the
-      // memory grew), and copies only the rectangles that changed.
-      if (!Page.image || Page.image.data.buffer !== HEAPU8.buffer || Page.imageAt !== HEAPU32[at]) {
+      // The canvas takes the program's bytes where they are, and copies only the
+      // rectangles that changed; so does the enlarged one while it is shown instead.
+      if (Page.imageAt !== HEAPU32[at]) {
         Page.imageAt = HEAPU32[at];
-        Page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, Page.imageAt, Page.width * Page.height * 4),
-                                   Page.width, Page.height);
+        Page.image = null;
       }
+      var image = Page.source();
       for (var i = 0; i < count; ++i) {
         var r = rects + 4 * i;
         var x = HEAP32[r], y = HEAP32[r + 1], w = HEAP32[r + 2], h = HEAP32[r + 3];
-        Page.context.putImageData(Page.image, 0, 0, x, y, w, h);
-        if (Page.placement && Page.placement.mode === 'fill') Page.enlarge(x, y, w, h);
+        if (Page.enlarged) Page.enlarge(x, y, w, h);
+        else Page.context.putImageData(image, 0, 0, x, y, w, h);
       }
       Page.counts.frames++;
       // The text printed so far was on the text screen, which graphics mode cleared.
@@ -533,9 +572,16 @@ mergeInto(LibraryManager.library, {
             if (Page.waker) Page.waker();
           });
         },
-        // The picture as the canvas holds it: RGBA, base64.
+        // The picture as the canvas shown holds it (the enlarged one's every e-th pixel):
+        // RGBA, base64.
         pixels: function() {
           var data = Page.context.getImageData(0, 0, Page.width, Page.height).data;
+          if (Page.enlarged) {
+            var big = new Uint32Array(Page.bigContext.getImageData(0, 0, Page.big.width, Page.big.height).data.buffer);
+            var e = Page.big.width / Page.width, out = new Uint32Array(data.buffer);
+            for (var y = 0; y < Page.height; ++y)
+              for (var x = 0; x < Page.width; ++x) out[y * Page.width + x] = big[y * e * Page.big.width + x * e];
+          }
           var s = '';
           for (var i = 0; i < data.length; i += 0x8000) s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
           return btoa(s);
@@ -834,6 +880,7 @@ mergeInto(LibraryManager.library, {
       var whole = Math.max(1, Math.ceil(ms));
       var fire = function() { finish(true); };
       Page.counts.waits++;
+      if (ms < 0) return;                  // input alone ends it
       if (whole >= 4) timer = setTimeout(fire, whole);
       else Page.soon(function() { if (!done) timer = setTimeout(fire, whole); });
     });
