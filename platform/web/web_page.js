@@ -29,6 +29,11 @@ mergeInto(LibraryManager.library, {
     leftAlt: false,
     fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
     placement: null,      // where the picture and the page's lines lie (Page.layout)
+    // The canvases' contexts: opaque, and desynchronized, that is, handed to the browser's
+    // display compositor straight as drawn: the page's own compositor then has nothing
+    // to do at each browser frame, which in Chromium with software compositing halves
+    // the cost of a picture that changes all the time.
+    canvasKind: {alpha: false, desynchronized: true},
     big: null,            // the enlarged picture (the sharp fill, a whole factor of 2 or more)
     bigContext: null,
     bigImage: null,       // its pixels, which the page enlarges itself
@@ -49,7 +54,7 @@ mergeInto(LibraryManager.library, {
     audioHidden: false,   // closed while the page is hidden
     soundEnd: 0,          // where the last sound queued ends (audio clock)
     lastSoundMs: 0,
-    restAfterMs: 2000,
+    restAfterMs: 500,
     // The files: what the store held at the start, names that came packed with the page,
     // changes waiting for their transaction, transactions under way.
     dir: '/bludiste/',
@@ -113,7 +118,7 @@ mergeInto(LibraryManager.library, {
       Page.channel = channel;
       Page.pending = new Map();
       Page.canvas = document.getElementById('obrazovka');
-      Page.context = Page.canvas.getContext('2d', {alpha: false});
+      Page.context = Page.canvas.getContext('2d', Page.canvasKind);
       Page.big = document.getElementById('zvetseno');
       try {
         Page.fill = localStorage.getItem('bludiste-obraz') === 'vyplnit';
@@ -401,7 +406,7 @@ mergeInto(LibraryManager.library, {
         if (Page.big.width !== Page.width * e) {
           Page.big.width = Page.width * e;
           Page.big.height = Page.height * e;
-          Page.bigContext = Page.big.getContext('2d', {alpha: false});
+          Page.bigContext = Page.big.getContext('2d', Page.canvasKind);
           Page.bigImage = new ImageData(Page.big.width, Page.big.height);
           Page.bigPixels = new Uint32Array(Page.bigImage.data.buffer);
           enlarged = false;
