@@ -9,9 +9,10 @@
 # and its full screen at scale 2, game and X server together); the medians of the rounds
 # are printed last, side by side, with the game's frames a second while playing in the
 # page (its speed: the retraces it waited for, 59.94 a second on the PC). Each round also
-# measures Chromium's floor for playing: bench/web_floor.html, a page that does the least
-# the game's page does while a game is played (woken 60 times a second, 30 frames drawn
-# with changes at opposite corners of the picture at factor 2, the sound running).
+# measures Chromium's floors: bench/web_floor.html, a page that does the least the game's
+# page does while a game is played (woken 60 times a second, 30 frames drawn with changes
+# at opposite corners of the picture at factor 2, the sound running), and the same page
+# drawn once and still (a menu waiting for a key), both in full screen.
 # Usage: bench/web_figures.py [PAGE_DIR] [SECONDS] [ROUNDS] [--native GAME]
 #        (default build-web/page 10 3, build/game/bludiste; --native "" leaves it out)
 import argparse
@@ -181,13 +182,15 @@ def main():
         for r in range(args.rounds):
             w = web_round(url, args.seconds)
             w["floor"] = floor_round(floor_url, args.seconds)
+            w["still"] = floor_round(floor_url + "?still", args.seconds)
             web.append(w)
             n = native_round(args.native, args.seconds) if args.native and os.path.exists(args.native) else {}
             native.append(n)
             print("web_figures: round %d: page at factor %.2f: menu %.2f %%, playing %.2f %%, hidden (%s) %.2f %%;"
-                  " Chromium's floor for playing %.2f %%; native: menu %s %%, playing %s %%" %
+                  " Chromium's floor for playing %.2f %%, for a still page %.2f %%; native: menu %s %%,"
+                  " playing %s %%" %
                   (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"], w["floor"],
-                   n.get("menu", "-"), n.get("play", "-")))
+                   w["still"], n.get("menu", "-"), n.get("play", "-")))
             for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
                 rates = w[key + "_rates"]
                 print("web_figures:   the page %s, a second: %s" %
@@ -200,7 +203,8 @@ def main():
     print("web_figures: %-8s %8s %8s" % ("", "page", "native"))
     for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
         print("web_figures: %-8s %8s %8s" % (what, median(web, key), median(native, key)))
-    print("web_figures: Chromium's floor for playing (bench/web_floor.html): %s %%" % median(web, "floor"))
+    print("web_figures: Chromium's floors in full screen (bench/web_floor.html): playing %s %%, a still page %s %%" %
+          (median(web, "floor"), median(web, "still")))
     # The game's speed: the retraces it waited for a second while playing (59.94 on the PC).
     frames = [w["play_rates"]["retraces"] for w in web if "retraces" in w["play_rates"]]
     if frames:

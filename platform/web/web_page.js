@@ -24,7 +24,9 @@ mergeInto(LibraryManager.library, {
     imageAt: 0,
     framePending: false,
     lastDrawMs: -1e9,
-    drawIntervalMs: 25,   // after a frame drawn, the next at the browser frame after this
+    drawIntervalMs: 25,   // after a frame drawn, the next at the program's yield after this
+    drawLateMs: 20,       // or by a timer this much later, if the program has not yielded
+    drawTimer: null,
     firstPictureMs: -1,
     leftAlt: false,
     fill: false,          // Alt+F: the sharp fill instead of the largest whole factor
@@ -486,8 +488,15 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // A picture changed is drawn as the program yields, once the interval since the last
+    // one has passed.
+    drawDue: function() {
+      if (Page.framePending && performance.now() - Page.lastDrawMs >= Page.drawIntervalMs) Page.draw();
+    },
+
     draw: function() {
       Page.framePending = false;
+      clearTimeout(Page.drawTimer);
       if (Page.ended) return;
       Page.lastDrawMs = performance.now();
       var at = Module['_bludiste_web_compose']() >> 2;
@@ -861,6 +870,8 @@ mergeInto(LibraryManager.library, {
   bludiste_page_wait__deps: ['$Page'],
   bludiste_page_wait: function(ms, wake) {
     return Asyncify.handleSleep(function(wakeUp) {
+      // Run once a wait (not again as the program's stack is rewound after it).
+      Page.drawDue();
       var done = false, timer = null;
       var finish = function(now) {
         if (done) return;
@@ -911,10 +922,11 @@ mergeInto(LibraryManager.library, {
     Page.framePending = true;
     // Every frame the browser makes costs it far more than the program's picture does
     // (a software compositor most of all): a picture that changes all the time is drawn
-    // at every second browser frame, and no frame is asked for until then.
+    // at every second browser frame. It is drawn as the program yields (Page.drawDue), in
+    // the task that wakes it anyway, with no browser frame asked for: the canvas goes to
+    // the compositor by itself. A program that waits longer is drawn by a timer.
     var wait = Page.lastDrawMs + Page.drawIntervalMs - performance.now();
-    if (wait <= 0) requestAnimationFrame(Page.draw);
-    else setTimeout(function() { requestAnimationFrame(Page.draw); }, Math.ceil(wait));
+    Page.drawTimer = setTimeout(Page.draw, Math.ceil(Math.max(0, wait) + Page.drawLateMs));
   },
 
   bludiste_page_draw_now__deps: ['$Page'],
