@@ -245,6 +245,14 @@ def real_time_menu(page, results, menu_png, timeout=30):
                 shown = True
                 break
     results.check(shown, "on the browser's clock, keys lead to the menu as in the runner")
+    # A second after the last key the menu only polls: it waits for input with no timer,
+    # and nothing is drawn.
+    time.sleep(1.5)
+    before = page.evaluate("bludiste.state().counts")
+    time.sleep(1)
+    after = page.evaluate("bludiste.state().counts")
+    results.check(shown and after["waits"] == before["waits"] and after["frames"] == before["frames"],
+                  "a still menu wakes the page for nothing", "counts %r, then %r" % (before, after))
 
 
 # The maze editor's level saved as OBRAZKY.OBR (the notice), then as NOVA.BLD (no notice).
