@@ -7,6 +7,7 @@
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
 
+#include <algorithm>
 #include <emscripten.h>
 
 namespace {
@@ -187,6 +188,8 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
+    // An animated screen said when it shows something new: one timer until then.
+    untilUs = std::max(untilUs, PlatformProgramStillUntilUs());
     uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
     if (now - LastActivityUs > QuietAfterUs && wait < QuietPollUs) wait = QuietPollUs;
     Yield(wait, true);
