@@ -479,7 +479,8 @@ void BackendIdleWait(uint64_t untilUs) {
     uint64_t end = IdleWaitEnd(untilUs);
     // Waiting to an animated screen's next change: what it drew last is all it shows
     // until then, so it is shown now rather than a frame later by a wake-up of its own.
-    if (end != untilUs && end != Forever && SdlPictureWaiting()) SdlPresent(false);
+    if (end != untilUs && end != Forever && SdlPictureWaiting() && !PlatformCloseInProgress())
+        SdlPresent(false);
     WaitForEvent(end);
     BackendPump();
     AheadUntilUs = AheadUntilAfter(HostClockUs());
