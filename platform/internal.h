@@ -14,6 +14,10 @@ void BackendSleepUntilUs(uint64_t t);
 // A poll found nothing new: sleep until untilUs (the next retrace), or less when input
 // arrives; nothing the program can see changes before either.
 void BackendIdleWait(uint64_t untilUs);
+// A sleep of the program's that only input may cut short (a picture shown until a key or
+// its time): a backend on real time sleeps until untilUs or input and returns true; the
+// headless one returns false at once, and the program sleeps its steps as ever.
+bool BackendSleepUntilInput(uint64_t untilUs);
 // Display memory, colour registers, the mode or the pointer changed since the last frame.
 void BackendDisplayChanged();
 // The program has reached a vertical retrace: the picture is shown now.

@@ -4,6 +4,7 @@
 // a wait every frame (the runner's way), for a fraction of the wake-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -200,5 +201,40 @@ TEST_F(NextChange, AnimatedScreensShowAndTakeInputAsWithAWaitEveryFrame) {
             // Until the input, one wait a change instead of one a frame.
             if (atMs >= 400) { EXPECT_LT(toChange.waitsBeforeInput * 5, frameLong.waitsBeforeInput) << what; }
         }
+    }
+}
+
+// A picture shown until a key or its time (a title, a banner) sleeps through in one step
+// where the host allows it: it ends at the key, or at its time, within the millisecond
+// that the steps of one millisecond would have taken.
+TEST_F(NextChange, APictureShownUntilAKeyOrItsTimeSleepsThrough) {
+    for (uint64_t keyUs : {300000ull, 716500ull, 1199900ull, 5000000ull}) {
+        Outcome runs[2];
+        for (int inOne = 0; inOne < 2; ++inOne) {
+            Outcome& run = runs[inOne];
+            Measure(inOne == 1, run, [&] {
+                StartScreen();
+                TimerSleep(1);
+                uint64_t start = HeadlessNowUs(), polls = InputPollCount();
+                HeadlessSetTimeHook([&, start](uint64_t now) -> uint64_t {
+                    if (now < start + keyUs) return start + keyUs;
+                    HeadlessPushKey(KeyWordSpace);
+                    HeadlessSetTimeHook(nullptr);
+                    return UINT64_MAX;
+                });
+                WaitKey(1200);
+                run.endMs = HeadlessNowUs() - start;   // in microseconds here
+                run.passes = uint32_t(InputPollCount() - polls);
+                HeadlessSetTimeHook(nullptr);
+            });
+        }
+        std::string what = "key at " + std::to_string(keyUs) + " us";
+        uint64_t expected = std::min<uint64_t>(keyUs, 1200000);
+        EXPECT_GE(runs[0].endMs, expected) << what;
+        EXPECT_LT(runs[0].endMs, expected + 1000) << what << ": a millisecond's steps";
+        EXPECT_GE(runs[1].endMs, expected) << what;
+        EXPECT_LE(runs[1].endMs, runs[0].endMs) << what;
+        EXPECT_GE(runs[0].passes, expected / 1000) << what << ": a look at the keyboard a millisecond";
+        EXPECT_LE(runs[1].passes, 3u) << what << ": one look after the sleep";
     }
 }

@@ -169,6 +169,17 @@ void BackendIdleWait(uint64_t untilUs) {
     AdvanceTo(t);
 }
 
+// The runner's clock moves by the program's own steps, unless a test lets it sleep as a
+// window does.
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    if (!WaitsToNextChange) return false;
+    BackendPump();
+    uint64_t t = untilUs;
+    if (NextEventUs > NowUs && NextEventUs < t) t = NextEventUs;
+    AdvanceTo(t);
+    return true;
+}
+
 void BackendDisplayChanged() {}
 void BackendRetraceReached() {}
 

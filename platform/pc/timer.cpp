@@ -116,3 +116,13 @@ uint32_t TimerTicks() {
 }
 
 void TimerSleep(uint32_t ms) { PlatformSleepUntilUs(PlatformNowUs() + uint64_t(ms) * 1000); }
+
+void TimerSleepUntilInput(uint32_t ms, uint32_t leftMs) {
+    if (leftMs > ms && !RecorderActive()) {
+        // A sleep of the program's, as TimerSleep's: it ends a run of idle polls.
+        ++Acts;
+        IdlePolls = 0;
+        if (BackendSleepUntilInput(PlatformNowUs() + uint64_t(leftMs) * 1000)) return;
+    }
+    TimerSleep(ms);
+}

@@ -488,6 +488,20 @@ void BackendIdleWait(uint64_t untilUs) {
     SettleProgramClock(seen, std::min(end == Forever ? untilUs : end, HostClockUs()));
 }
 
+// One wait until the time or input (a change to show and the sound device's close bound
+// it, and for a moment after host input a frame does).
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    uint64_t seen = ProgramUs;
+    BackendPump();
+    uint64_t end =
+        RealUs() - LastHostEventUs < QuietUs ? std::min(untilUs, AheadUntilAfter(HostClockUs())) : untilUs;
+    if (end > HostClockUs()) WaitForEvent(end);
+    BackendPump();
+    AheadUntilUs = AheadUntilAfter(HostClockUs());
+    SettleProgramClock(seen, std::min(untilUs, HostClockUs()));
+    return true;
+}
+
 void BackendDisplayChanged() {
     SdlMarkPictureChanged();
     SdlFollowDisplayMode();

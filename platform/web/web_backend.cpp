@@ -197,6 +197,16 @@ void BackendIdleWait(uint64_t untilUs) {
     BackendPump();
 }
 
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    if (Virtual) return false;
+    if (TakeEvents()) return true;
+    uint64_t now = BackendNowUs();
+    if (untilUs > now) Yield(untilUs - now, true);
+    SettleLead(now);
+    BackendPump();
+    return true;
+}
+
 void BackendDisplayChanged() {
     if (Virtual) return;
     LastActivityUs = BackendNowUs();
