@@ -2,11 +2,12 @@
 # The picture the window shows, through shared memory and through SDL's window surface
 # (the way back where the X server refuses the segment): on a 1920 x 1200 screen under a
 # window manager the window opens at scale 2, and its dump in the first title screen
-# must be the runner's shot of that screen, each pixel a 2 x 2 square; in the menu, full
-# screen (by whole factor 2, black bars around it) and full screen filled (Alt+F: sharp,
-# enlarged by 3, then reduced) must show the very same pixels both ways. Which way the
-# game took is read from the kernel's list of shared memory segments: ours is private
-# to its user (mode 600) and marked for removal from the start.
+# must be the runner's shot of that screen, each pixel a 2 x 2 square, and in the menu,
+# its bar moved, the game's own shot (F12) so enlarged; then full screen (by whole
+# factor 2, black bars around it) and full screen filled (Alt+F: sharp, enlarged by 3,
+# then reduced) must show the very same pixels both ways. Which way the game took is
+# read from the kernel's list of shared memory segments: ours is private to its user
+# (mode 600) and marked for removal from the start.
 # Skipped (status 77) where no X server or window manager can be had.
 # Usage: xvfb_presenter.sh GAME RUNNER [DATA_LIST]
 set -u
@@ -50,6 +51,13 @@ run() {
     fi
     xwd -silent -id "$window" -out "$work/$way-window.xwd" 2>/dev/null || fail "$way: no dump of the window"
     sleep 2.5; press space; sleep 2.5; press space; sleep 3
+    # The menu's bar moved down twice: only what changed goes to the window.
+    press Down; sleep 0.5; press Down; sleep 1
+    xwd -silent -id "$window" -out "$work/$way-menu.xwd" 2>/dev/null || fail "$way: no dump of the window"
+    rm -f "$work/game/"snimek-*.png
+    press F12
+    for _ in $(seq 50); do [ -s "$work/game/snimek-0001.png" ] && break; sleep 0.1; done
+    mv "$work/game/snimek-0001.png" "$work/$way-menu.png" || fail "$way: no screenshot of the menu"
     press alt+Return
     sleep 2
     xwd -silent -root -out "$work/$way-full.xwd" 2>/dev/null || fail "$way: no dump of the screen"
@@ -61,6 +69,8 @@ run() {
     game_pid=""
     "${compare[@]}" shot "$work/$way-window.xwd" "$work/runner-out/title.png" 2 || fail "$way: the window at scale 2"
     echo "xvfb_presenter: $way: the window at scale 2 is the runner's shot"
+    "${compare[@]}" shot "$work/$way-menu.xwd" "$work/$way-menu.png" 2 || fail "$way: the menu at scale 2"
+    echo "xvfb_presenter: $way: the menu at scale 2 is the game's own shot"
 }
 
 run shared
