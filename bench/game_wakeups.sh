@@ -3,6 +3,7 @@
 # processor time and the X server's, each case in a virtual X server of its own:
 #   menu   the main menu, where nothing moves
 #   slider the settings screen with the speed slider taken (its knob blinks)
+#   line   the settings screen with the level set's name taken (its cursor blinks)
 #   play   playing (a new game, an arrow key every second)
 # Wake-ups are the threads' context switches (voluntary and not, /proc/PID/task/*/status)
 # over SECONDS without any tracer; then the same stretch again under strace -f -c for the
@@ -16,7 +17,7 @@ game="${1:-$(dirname "$0")/../build/game/bludiste}"
 seconds="${2:-10}"
 shift $(($# < 2 ? $# : 2))
 cases=("$@")
-[ ${#cases[@]} -gt 0 ] || cases=(menu slider play)
+[ ${#cases[@]} -gt 0 ] || cases=(menu slider line play)
 here="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "game_wakeups: $*" >&2; exit 1; }
 command -v Xvfb >/dev/null 2>&1 || fail "Xvfb is not installed"
@@ -48,6 +49,7 @@ run_case() {
     case "$which" in
         menu) ;;
         slider) press n; sleep 2; press r; sleep 1 ;;   # the settings, then the speed slider
+        line) press n; sleep 2; press s; sleep 1 ;;     # the settings, then the set's name
         play) press s; sleep 5 ;;
         *) fail "unknown case $which" ;;
     esac

@@ -4,7 +4,8 @@
 # load to the first title's first picture, and the browser's processor time (all of its
 # processes, by its own count, software compositing) as a percentage of one core: idling
 # in the main menu, playing (a new game, an arrow key every second) and with the game's
-# tab hidden behind another, the page in full screen on a 1920 x 1080 screen. Each round
+# tab hidden behind another, the page in full screen on a 1920 x 1080 screen; and the
+# settings screen's slider waiting, its knob blinking (in a window of its own). Each round
 # measures the page and then the native game the same way (bench/game_cpu.sh, its menu
 # and its full screen at scale 2, game and X server together); the medians of the rounds
 # are printed last, side by side, with the game's frames a second while playing in the
@@ -156,6 +157,25 @@ def median(rounds, key):
     return ("%.2f" % statistics.median(values)) if values else "-"
 
 
+def web_slider(url, seconds):
+    """The settings screen's speed slider taken, its knob blinking: the processor time and
+    the page's waits, tasks and frames a second."""
+    b = browser()
+    try:
+        page = b.open_page(url)
+        time.sleep(1.5)
+        for _ in range(3):
+            page.key("KeyX", "x", "x")
+            time.sleep(1.5)
+        page.key("KeyN", "n", "n")
+        time.sleep(2)
+        page.key("KeyR", "r", "r")
+        time.sleep(1)
+        return cpu_percent(b, seconds, page=page)
+    finally:
+        b.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page_dir", nargs="?", default=os.path.join(HERE, "..", "build-web", "page"))
@@ -191,7 +211,8 @@ def main():
                   " playing %s %%" %
                   (r + 1, w["factor"], w["menu"], w["play"], w["hidden_state"], w["hidden"], w["floor"],
                    w["still"], n.get("menu", "-"), n.get("play", "-")))
-            for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
+            w["slider"], w["slider_rates"] = web_slider(url, args.seconds)
+            for key, what in (("menu", "menu"), ("slider", "slider"), ("play", "playing"), ("hidden", "hidden")):
                 rates = w[key + "_rates"]
                 print("web_figures:   the page %s, a second: %s" %
                       (what, ", ".join("%.1f %s" % (rates[k], k) for k in sorted(rates)) or "counts not kept"))
@@ -201,7 +222,7 @@ def main():
     print("web_figures: medians of %d rounds, %% of one core (page: all of Chromium's processes, full screen "
           "1920 x 1080; native: game and X server, full screen at scale 2 for playing)" % args.rounds)
     print("web_figures: %-8s %8s %8s" % ("", "page", "native"))
-    for key, what in (("menu", "menu"), ("play", "playing"), ("hidden", "hidden")):
+    for key, what in (("menu", "menu"), ("slider", "slider"), ("play", "playing"), ("hidden", "hidden")):
         print("web_figures: %-8s %8s %8s" % (what, median(web, key), median(native, key)))
     print("web_figures: Chromium's floors in full screen (bench/web_floor.html): playing %s %%, a still page %s %%" %
           (median(web, "floor"), median(web, "still")))

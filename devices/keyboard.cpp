@@ -86,11 +86,12 @@ bool KeyOrClick() {
 }
 
 void WaitKey(uint16_t ms) {
-    // One millisecond of waiting, then a look at the keyboard, ms times over.
+    // One millisecond of waiting, then a look at the keyboard, ms times over; nothing
+    // changes on the screen meanwhile, so the platform may sleep through the rest.
     uint32_t total = ms == 0 ? 65536u : ms;
     uint32_t start = TimerMilliseconds();
-    while (TimerMilliseconds() - start < total) {
-        TimerSleep(1);
+    for (uint32_t elapsed = 0; elapsed < total; elapsed = TimerMilliseconds() - start) {
+        TimerSleepUntilInput(1, total - elapsed);
         if (KeyWaiting()) {
             KeyRead();
             return;

@@ -27,6 +27,10 @@ void WaitRetrace() {
     while (!VgaInRetrace()) {}
 }
 
+void NextChangeAtRetrace(uint16_t retraces) { VgaNextChangeAt(retraces); }
+
+uint16_t RetracesWaitedOut() { return VgaRetracesWaitedOut(); }
+
 void PlotMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour) {
     VgaSetBitMask(mask);
     VgaRead(offset);

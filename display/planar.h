@@ -19,6 +19,14 @@ void PixelAddress(uint16_t x, uint16_t y, uint16_t& offset, uint8_t& shift);
 void SetWriteMode(uint8_t mode);
 // Waits for the start of the next vertical retrace, or returns at once inside one.
 void WaitRetrace();
+// For a screen that animates: what it shows changes next at the retrace that many after
+// the one it waited for last, unless input comes first; the platform may then let the
+// frames between go by in the wait of the screen's next polls. RetracesWaitedOut, right
+// after those polls, returns how many retraces that wait went past: each a pass the
+// screen's loop did not make (it would have found no input and drawn nothing new), to be
+// counted as made.
+void NextChangeAtRetrace(uint16_t retraces);
+uint16_t RetracesWaitedOut();
 // Write mode 2: the pixels of mask in the byte at offset take colour, the others keep
 // theirs (the latches are loaded by a read first).
 void PlotMaskedByte(uint16_t offset, uint8_t mask, uint8_t colour);

@@ -1,5 +1,6 @@
 // Start, event pumping and end of the host backend (a window, or the headless twin).
 #pragma once
+#include <string>
 
 // Prepares the backend; the window opens when graphics mode is first entered.
 void BackendStart();
@@ -23,3 +24,10 @@ void BackendSetWorkAtStake(bool (*atStake)());
 // files are: a window (or its headless twin), or a web page.
 enum class HostKind { Window, Page };
 HostKind BackendHostKind();
+
+// A level set that a newer game put beside the player's own in the game directory, when
+// it prepared the player's directory, and of which the player has not been told yet: its
+// file name there, or "" (none; a page has no such directory).
+std::string BackendNewLevelSet();
+// The player has been told of it: not again, until another new set is put beside his.
+void BackendNewLevelSetTold();

@@ -14,6 +14,10 @@ void BackendSleepUntilUs(uint64_t t);
 // A poll found nothing new: sleep until untilUs (the next retrace), or less when input
 // arrives; nothing the program can see changes before either.
 void BackendIdleWait(uint64_t untilUs);
+// A sleep of the program's that only input may cut short (a picture shown until a key or
+// its time): a backend on real time sleeps until untilUs or input and returns true; the
+// headless one returns false at once, and the program sleeps its steps as ever.
+bool BackendSleepUntilInput(uint64_t untilUs);
 // Display memory, colour registers, the mode or the pointer changed since the last frame.
 void BackendDisplayChanged();
 // The program has reached a vertical retrace: the picture is shown now.
@@ -43,6 +47,10 @@ void BackendLineEditing(bool editing, int x, int y, int width, bool digits);
 // speaker, no file access. Nothing it shows can change before input comes, so a backend
 // on real time may wait for input alone (the idle wait's time is then only a bound).
 bool PlatformProgramOnlyPolls();
+// The program said that what it shows changes next at this time (a retrace) unless input
+// comes, and has done nothing but poll since: a backend on real time may let its idle waits
+// run until then, the frames between going by in one wait. 0 when it said nothing.
+uint64_t PlatformProgramStillUntilUs();
 void KeyboardPushWord(uint16_t word);            // a key word into the BIOS buffer
 void MouseHostMove(int x, int y);                // clamped to 0-639, 0-479
 // The host's buttons now; a press reads down for a hand's click (100 ms) at least.
@@ -134,5 +142,11 @@ void PlatformInputFound();
 // The program did something that depends on time or that can be seen or heard (see
 // PlatformProgramOnlyPolls); the clock, sleeps and wall clock count by themselves.
 void PlatformProgramActed();
+// The program shows nothing new before untilUs unless input comes (VgaNextChangeAt); it
+// holds until the program does anything but poll and find nothing.
+void PlatformStillUntil(uint64_t untilUs);
 // The start of the next retrace after now (backend clock, µs): a frame later at most.
 uint64_t VgaNextRetraceUs();
+// An idle wait that began before the retrace at fromUs ran on past it to the program's
+// next change: the retraces it went past are told to the program (VgaRetracesWaitedOut).
+void VgaRetracesPassedSince(uint64_t fromUs);

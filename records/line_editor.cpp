@@ -73,6 +73,8 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         uint16_t mx, my, buttons;
         GetMouseState(mx, my, buttons);
 
+        // The passes that went by in the polls' wait drew the field as it was shown.
+        blink = uint8_t(blink + RetracesWaitedOut());
         WaitRetrace();
         SetPointerVisible(false);
         ClearField(x, y, maxLength);
@@ -84,7 +86,11 @@ std::string EditLine(uint16_t x, uint16_t y, const std::string& text, uint8_t ma
         Delay(1);
         ++blink;
 
-        if (key == 0 && buttons == 0) continue;
+        if (key == 0 && buttons == 0) {
+            // Nothing typed: the field shows nothing new until the cursor's bit 4 turns.
+            NextChangeAtRetrace(uint16_t(16 - (uint8_t(blink - 1) & 15)));
+            continue;
+        }
 
         switch (key) {
         case 0x0E00: work = saved; pos = work.size(); break;

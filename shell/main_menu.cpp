@@ -19,6 +19,7 @@
 #include "records/level_set.h"
 #include "records/saved_games.h"
 #include "shell/information.h"
+#include "shell/new_set_notice.h"
 #include "shell/settings_screen.h"
 #include "widgets/panels.h"
 
@@ -112,6 +113,7 @@ void DrawMainMenu() {
 
 void MainMenu() {
     DrawMainMenu();
+    TellNewLevelSet();
     uint8_t remembered = MenuSelection;   // the highlight while the hidden entry runs
     for (;;) {
         uint16_t key = ReadKey(false);

@@ -4,7 +4,9 @@
 // data files, which take nothing else from the game directory either.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -14,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
+#include "base/texts.h"
+#include "platform/host/set_notice.h"
 #include "records/high_scores.h"
 #include "records/level_set.h"
-#include "base/texts.h"
 #include "shell/program.h"
-#include "base/strings.h"
 #include "tests/data_files_support.h"
 #include "tests/player_dir_support.h"
 #include "tests/test_support.h"
@@ -112,6 +115,7 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
     EXPECT_EQ(ReadFileBytes(p.dir + "/" + PlayerSet), played);
     EXPECT_FALSE(FileExists(p.dir + "/" + BesideSet)) << "the set that came is no new set";
     EXPECT_EQ(p.log, "");
+    EXPECT_EQ(PendingNewSetNotice(p.dir + "/"), "");
 
     std::string second = MakeBuild();
     RebuildWithAChangedLevel(second);
@@ -126,9 +130,12 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
         EXPECT_EQ(ReadFileBytes(p.dir + "/CTIMNE.TXT"), ReadFileBytes(second + "game/CTIMNE.TXT"));
         EXPECT_EQ(ReadFileBytes(p.dir + "/NASTAV.CFG"), settings);
         EXPECT_EQ(ReadFileBytes(p.dir + "/MOJE.BLD"), "my own levels");
-        // The new set beside his is told once, when it is put there.
+        // The new set beside his is told once, when it is put there: on the terminal, and
+        // by the program's notice, which waits until the program has told it.
         EXPECT_EQ(p.log.find(BesideSet) != std::string::npos, round == 1)
             << "round " << round << ": " << p.log;
+        EXPECT_EQ(PendingNewSetNotice(p.dir + "/"), round == 1 ? BesideSet : "") << "round " << round;
+        ClearNewSetNotice(p.dir + "/");   // as the program does once it has told the player
     }
 
     // Once the player has played the set beside his own, the next new set goes beside both.
@@ -142,6 +149,7 @@ TEST(PlayerDir, ARebuildLeavesThePlayersScoresAndFilesAsTheyWere) {
     EXPECT_EQ(ReadFileBytes(p.dir + "/" + PlayerSet), played);
     EXPECT_EQ(ReadFileBytes(p.dir + "/" + BesideSet), playedBeside);
     EXPECT_EQ(ReadFileBytes(p.dir + "/BLUDIS02.BLD"), ReadFileBytes(third + "game/" + PlayerSet));
+    EXPECT_EQ(PendingNewSetNotice(p.dir + "/"), "BLUDIS02.BLD") << "a later new set is told again";
 }
 
 TEST(PlayerDir, ASetIsReplacedOnlyWhenItHoldsNothingOfThePlayers) {
@@ -180,9 +188,80 @@ TEST(PlayerDir, ASetIsReplacedOnlyWhenItHoldsNothingOfThePlayers) {
         const std::string shipped = ReadFileBytes(second + "game/" + PlayerSet);
         EXPECT_EQ(ReadFileBytes(p.dir + "/" + PlayerSet), k.replaced ? shipped : mine) << k.what;
         EXPECT_EQ(FileExists(p.dir + "/" + BesideSet), !k.replaced) << k.what;
+        EXPECT_EQ(PendingNewSetNotice(p.dir + "/"), k.replaced ? "" : BesideSet) << k.what;
         if (!k.replaced) {
             EXPECT_EQ(ReadFileBytes(p.dir + "/" + BesideSet), shipped) << k.what;
         }
+    }
+}
+
+// The new set's marker as the player's directory may hold it: only a regular file of his
+// own that names a set lying there tells of one; nothing else is read as a marker, none
+// hangs the reader, and one in the way of a new notice stops no preparation.
+TEST(PlayerDir, OnlyThePlayersOwnMarkerNamingASetThereTellsOfIt) {
+    const auto write = [](const std::string& text) {
+        return [text](const std::string& marker) { WriteFileBytes(marker, text); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& marker)> make;
+        bool told;
+        bool rootOnly = false;
+    } cases[] = {
+        {"as armed", write(BesideSet + "\n"), true},
+        {"without the line's end", write(BesideSet), true},
+        {"empty", write(""), false},
+        {"a path up", write("../" + BesideSet + "\n"), false},
+        {"a path down", write("x/" + BesideSet + "\n"), false},
+        {"a set that is not there", write("BLUDIS07.BLD\n"), false},
+        {"a file that is no set", write("CTIMNE.TXT\n"), false},
+        {"two names", write(BesideSet + "\n" + PlayerSet + "\n"), false},
+        {"bytes of no name", write(std::string(200, '\xFF')), false},
+        {"a megabyte after the name", write(BesideSet + "\n" + std::string(1 << 20, 'x')), false},
+        {"a directory", [](const std::string& marker) { fs::create_directory(marker); }, false},
+        {"a pipe", [](const std::string& marker) { ASSERT_EQ(mkfifo(marker.c_str(), 0600), 0); }, false},
+        {"a link to a good marker",
+         [](const std::string& marker) {
+             WriteFileBytes(marker + "-good", BesideSet + "\n");
+             fs::create_symlink(marker + "-good", marker);
+         },
+         false},
+        {"another user's",
+         [](const std::string& marker) {
+             WriteFileBytes(marker, BesideSet + "\n");
+             ASSERT_EQ(chown(marker.c_str(), 65534, 65534), 0);
+         },
+         false, true},
+    };
+    for (const Case& k : cases) {
+        if (k.rootOnly && geteuid() != 0) continue;
+        std::string dir = MakeScratchDir();
+        WriteFileBytes(dir + PlayerSet, "mine");
+        WriteFileBytes(dir + BesideSet, "new");
+        WriteFileBytes(dir + "CTIMNE.TXT", "read-me");
+        k.make(dir + NewSetMarkerName);
+        EXPECT_EQ(PendingNewSetNotice(dir), k.told ? BesideSet : "") << k.what;
+        ClearNewSetNotice(dir);
+        EXPECT_EQ(PendingNewSetNotice(dir), "") << k.what;
+    }
+
+    // A preparation that puts a new set beside his replaces a bad marker, and goes on
+    // without one where a directory stands in its place.
+    std::string first = MakeBuild(), second = MakeBuild();
+    RebuildWithAChangedLevel(second);
+    for (bool directory : {false, true}) {
+        std::string home = MakeScratchDir();
+        Prepared p = Prepare(first, home);
+        ASSERT_EQ(p.status, 0) << p.log;
+        EnterScore(p.dir, PlayerSet, 550);
+        const std::string marker = p.dir + "/" + NewSetMarkerName;
+        if (directory) fs::create_directory(marker);
+        else WriteFileBytes(marker, std::string(200, '\xFF'));
+        p = Prepare(second, home);
+        ASSERT_EQ(p.status, 0) << p.log;
+        EXPECT_EQ(ReadFileBytes(p.dir + "/" + BesideSet), ReadFileBytes(second + "game/" + PlayerSet));
+        EXPECT_NE(p.log.find(BesideSet), std::string::npos) << p.log;
+        EXPECT_EQ(PendingNewSetNotice(p.dir + "/"), directory ? "" : BesideSet) << "directory " << directory;
     }
 }
 

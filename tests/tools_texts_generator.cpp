@@ -106,3 +106,12 @@ TEST(TextsGenerator, TextsThatDoNotFitFailTheBuild) {
     for (const Case& c : cases)
         EXPECT_EQ(Generate(c.edit) == 0, c.builds) << c.edit.file << ": " << c.edit.line.substr(0, 40);
 }
+
+TEST(TextsGenerator, TheNewSetsNoticeFitsItsBoxWhateverTheSetsName) {
+    // Message 130 (24 characters), a set's file name of up to 12 and message 131 make one
+    // message-box body: 29 characters for 131 fit, 30 do not.
+    for (size_t after : {29u, 30u}) {
+        Edit edit{"messages.txt", "131\t", "131 NewSetAfter\t" + std::string(after, 'x')};
+        EXPECT_EQ(Generate(edit) == 0, after == 29u) << after;
+    }
+}

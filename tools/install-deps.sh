@@ -5,7 +5,7 @@
 # "browser" Chromium for its tests.
 # Usage: tools/install-deps.sh [play|test|web|browser]...
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libpng-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev)
 for group in "$@"; do
   case "$group" in
     play) ;;

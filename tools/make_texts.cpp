@@ -246,6 +246,13 @@ void CheckCatalogue(const std::vector<Text>& texts, const std::string& path) {
             Fail(it->second->where, "message " + std::to_string(h.message) + " needs the hot letter '" +
                  std::string(1, char(h.letter)) + "' as character " + std::to_string(h.place + 1));
     }
+    // The new level set's notice: 130, a set's file name and 131 make one message-box body.
+    auto before = byNumber.find(130), after = byNumber.find(131);
+    if (before != byNumber.end() && after != byNumber.end() &&
+        before->second->bytes.size() + 12 + after->second->bytes.size() > DialogBodyWidth)
+        Fail(after->second->where, "messages 130 and 131 around a 12-character file name are a message-box "
+                                   "text: at most " +
+                                       std::to_string(DialogBodyWidth) + " characters");
     auto digits = byNumber.find(36);
     if (digits != byNumber.end() && digits->second->bytes.size() != 16)
         Fail(digits->second->where, "message 36 must hold the 16 digit characters");

@@ -17,9 +17,12 @@ namespace {
 constexpr uint16_t NoX = 272, YesX = 344, OkX = 308;
 } // namespace
 
-uint8_t MessageBox(uint16_t n, MessageBoxKind kind) {
+uint8_t MessageBox(uint16_t n, MessageBoxKind kind) { return MessageBoxText(GetDialogText(n), kind); }
+
+uint8_t MessageBoxText(const std::string& text, MessageBoxKind kind) {
+    const std::string body = text.substr(0, MessageBoxBodyLength);
     const bool question = kind == AskYesNo;
-    const int width = 9 * DialogTextLength(n) + 36;
+    const int width = 9 * int(body.size()) + 36;
     const uint16_t left = uint16_t((640 - width) / 2), right = uint16_t(left + width);
     const uint16_t top = MessageBoxTop, bottom = uint16_t(top + 84);
 
@@ -30,7 +33,7 @@ uint8_t MessageBox(uint16_t n, MessageBoxKind kind) {
     SaveRect(left, top, right, bottom, RectSaveHighBase, true);
     DrawTitledWindow(left, top, right, bottom, ShortTitleBand, question ? 2 : 12, GetDialogText(DlgBoxTitle),
                      question ? 0x2F : 0xCF);
-    DrawDialogText(uint16_t(top + 30), n, question ? 0x78 : 0x74);
+    DrawString(0, uint16_t(top + 30), body, question ? 0x78 : 0x74, 1, true);
     const uint16_t buttonY = uint16_t(top + 58);
     if (question) {
         DrawGlyphButton(YesX, buttonY, GlyphTick, 11, 0xF0, true, true);

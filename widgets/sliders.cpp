@@ -19,6 +19,14 @@ void DrawKnob(uint16_t x, uint16_t y, uint16_t p, uint8_t fill) {
     DrawPanel(uint16_t(x + p + 31), uint16_t(y + 2), uint16_t(x + p + 41), uint16_t(y + 13), 15, 8, fill, 1);
 }
 
+// The passes from the one counted as polls until the one after which the knob's fill
+// changes (the count wraps at 16 bits, as the pass counter does).
+uint16_t PassesToBlink(uint16_t polls) {
+    uint16_t n = 1;
+    while (uint16_t(polls + n) % 13 != 0) ++n;
+    return n;
+}
+
 } // namespace
 
 void DrawSlider(uint16_t x, uint16_t y, uint8_t value, uint8_t max) {
@@ -43,6 +51,10 @@ uint8_t EditSlider(uint16_t x, uint16_t y, uint8_t min, uint8_t max, uint8_t val
         uint16_t px, py;
         GetMouseState(px, py, buttons);
         uint16_t key = ReadKey(false);
+        // The waiting passes that went by in the polls' wait drew the knob as it was
+        // shown: only their count is kept.
+        for (uint16_t n = RetracesWaitedOut(); n > 0; --n)
+            if (++idlePolls % 13 == 0) knobFill = knobFill == 7 ? 9 : 7;
         // The arrow keys act as left clicks on the arrow buttons.
         if (key == KeyLeft) {
             px = uint16_t(x + 1);
@@ -84,7 +96,9 @@ uint8_t EditSlider(uint16_t x, uint16_t y, uint8_t min, uint8_t max, uint8_t val
             PointerOn(false);
             DrawKnob(x, y, p, knobFill);
             PointerOn(true);
-            if (++idlePolls % 13 == 0) knobFill = knobFill == 7 ? 9 : 7;
+            bool toggled = ++idlePolls % 13 == 0;
+            if (toggled) knobFill = knobFill == 7 ? 9 : 7;
+            if (!done) NextChangeAtRetrace(toggled ? 1 : uint16_t(PassesToBlink(idlePolls) + 1));
         }
     }
     PointerOn(false);

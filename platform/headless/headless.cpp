@@ -22,6 +22,7 @@ std::function<void()> IdleHook;
 std::function<void(int)> ExitHook;
 uint64_t NextEventUs = UINT64_MAX;
 bool Stopped = false;
+bool WaitsToNextChange = false;
 
 // The wall clock: 2026-01-01 12:00:00 at the start unless the runner sets another.
 EmulatedWallClock WallClock;
@@ -95,6 +96,7 @@ void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook) {
 }
 
 void HeadlessSetIdleHook(std::function<void()> hook) { IdleHook = std::move(hook); }
+void HeadlessSetWaitsToNextChange(bool on) { WaitsToNextChange = on; }
 void HeadlessSetExitHook(std::function<void(int status)> hook) { ExitHook = std::move(hook); }
 
 void HeadlessPushKey(uint16_t keyWord) { KeyboardPushWord(keyWord); }
@@ -161,9 +163,21 @@ void BackendSleepUntilUs(uint64_t t) {
 void BackendIdleWait(uint64_t untilUs) {
     if (IdleHook) IdleHook();
     BackendPump();
+    if (WaitsToNextChange && PlatformProgramStillUntilUs() > untilUs) untilUs = PlatformProgramStillUntilUs();
     uint64_t t = untilUs > NowUs ? untilUs : NowUs;
     if (NextEventUs > NowUs && NextEventUs < t) t = NextEventUs;
     AdvanceTo(t);
+}
+
+// The runner's clock moves by the program's own steps, unless a test lets it sleep as a
+// window does.
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    if (!WaitsToNextChange) return false;
+    BackendPump();
+    uint64_t t = untilUs;
+    if (NextEventUs > NowUs && NextEventUs < t) t = NextEventUs;
+    AdvanceTo(t);
+    return true;
 }
 
 void BackendDisplayChanged() {}

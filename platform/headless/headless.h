@@ -27,6 +27,11 @@ void HeadlessSetNetwork(const NetIdentity& network);
 void HeadlessSetTimeHook(std::function<uint64_t(uint64_t nowUs)> hook);
 // Called when the program polls its input and finds nothing new.
 void HeadlessSetIdleHook(std::function<void()> hook);
+// Whether the idle waits run to an animated screen's next change, as a window's do
+// (PlatformProgramStillUntilUs), rather than a frame long, and a sleep that only input may
+// cut short sleeps to its end in one step (BackendSleepUntilInput): off unless a test
+// turns it on, so that the runner counts the program's polls as a recorded game did.
+void HeadlessSetWaitsToNextChange(bool on);
 
 // Input, as host events.
 void HeadlessPushKey(uint16_t keyWord);

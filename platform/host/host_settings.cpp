@@ -2,15 +2,12 @@
 // a new file renamed over the old one.
 #include "platform/host/host_settings.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "host_texts.h"
+#include "platform/host/host_files.h"
 #include "platform/host/host_text.h"
 
 const char* const PadButtonNames[PadButtonCount] = {"a", "b", "x", "y", "back", "start"};
@@ -146,17 +143,8 @@ HostSettings ReadHostSettings() {
     std::string path = HostSettingsPath();
     if (path.empty()) return s;
     // Only a regular file is read, and never more than a settings file can hold.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return s;
-    struct stat st;
     std::string text;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buffer[4096];
-        ssize_t n;
-        while (text.size() < 65536 && (n = read(fd, buffer, sizeof buffer)) > 0)
-            text.append(buffer, size_t(n));
-    }
-    close(fd);
+    ReadHostFile(path, 65536, text, false);
     size_t start = 0;
     for (int number = 1; start < text.size(); ++number) {
         size_t end = text.find('\n', start);
@@ -176,15 +164,5 @@ bool WriteHostSettings(const HostSettings& s) {
     // The directories up to the file's, for this user alone where they are new.
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), 0700);
-    std::string text = FormatHostSettings(s);
-    std::string temporary = path + ".new-" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool good = write(fd, text.data(), text.size()) == ssize_t(text.size()) && fsync(fd) == 0;
-    good = close(fd) == 0 && good;
-    if (!good || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceHostFile(path, FormatHostSettings(s), 0600);
 }

@@ -10,6 +10,7 @@
 
 #include "host_texts.h"
 #include "platform/host/host_text.h"
+#include "platform/host/set_notice.h"
 
 namespace fs = std::filesystem;
 
@@ -80,8 +81,12 @@ bool PutBeside(const std::string& shipped, const std::string& player, const std:
             report.error = FillText(HostCannotPrepare, {{"dir", player}, {"file", candidate}});
             return false;
         }
-        // Told when the new set is put there, not at every start after.
-        if (!already) report.notes.push_back(FillText(HostSetKept, {{"file", name}, {"new", candidate}}));
+        // Told when the new set is put there, not at every start after: on the terminal
+        // now, and by the program at its next start (the marker waits for it).
+        if (!already) {
+            report.notes.push_back(FillText(HostSetKept, {{"file", name}, {"new", candidate}}));
+            ArmNewSetNotice(player, candidate);
+        }
         return true;
     }
     report.error = FillText(HostNoFreeName, {{"file", name}});

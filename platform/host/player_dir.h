@@ -21,7 +21,8 @@ struct PlayerDirReport {
 //   it is, whatever its header holds. Otherwise it is replaced only when its header is
 //   byte for byte the shipped set's (a fresh header with the protected title), and else
 //   the new set goes beside it as NAME01.BLD, NAME02.BLD, ... (the first name that is
-//   free, already holds the new levels, or holds nothing of the player's either);
+//   free, already holds the new levels, or holds nothing of the player's either), and the
+//   program's notice of it is armed (set_notice.h);
 // - every other data file (the picture library, the read-me) is only read by the game and
 //   follows the shipped one.
 // Everything else in the directory (settings, saved games, his own sets) is never touched.

@@ -25,6 +25,10 @@ uint64_t Acts = 0;
 uint64_t ActsAtIdleWait = ~uint64_t(0);
 uint64_t LastActUs = 0;
 bool OnlyPolled = false;
+// What the program said of its next change (PlatformStillUntil), and the count of its
+// acts when it said it: anything it does afterwards but poll takes it back.
+uint64_t StillUntilUs = 0;
+uint64_t ActsAtStill = ~uint64_t(0);
 
 } // namespace
 
@@ -68,7 +72,10 @@ void PlatformIdlePoll() {
     if (Acts != ActsAtIdleWait) LastActUs = now;
     ActsAtIdleWait = Acts;
     OnlyPolled = now - LastActUs >= StillAfterUs;
-    PlatformIdleWait(VgaNextRetraceUs());
+    uint64_t retrace = VgaNextRetraceUs();
+    bool mayRunOn = PlatformProgramStillUntilUs() > retrace;
+    PlatformIdleWait(retrace);
+    if (mayRunOn) VgaRetracesPassedSince(retrace);
 }
 
 void PlatformProgramActed() { ++Acts; }
@@ -76,8 +83,18 @@ void PlatformProgramActed() { ++Acts; }
 // Recording, the emulated clock moves only by the program's waits, so they stay a frame.
 bool PlatformProgramOnlyPolls() { return OnlyPolled && !RecorderActive(); }
 
+void PlatformStillUntil(uint64_t untilUs) {
+    StillUntilUs = untilUs;
+    ActsAtStill = Acts;
+}
+
+// Recording, the polls the program makes are counted for the replay: its waits stay a
+// frame, as the runner's do.
+uint64_t PlatformProgramStillUntilUs() { return Acts == ActsAtStill && !RecorderActive() ? StillUntilUs : 0; }
+
 void PlatformInputFound() {
     ++Polls;
+    ActsAtStill = ~uint64_t(0);
     IdlePolls = 0;
     EmptyPolls = 0;
 }
@@ -99,3 +116,13 @@ uint32_t TimerTicks() {
 }
 
 void TimerSleep(uint32_t ms) { PlatformSleepUntilUs(PlatformNowUs() + uint64_t(ms) * 1000); }
+
+void TimerSleepUntilInput(uint32_t ms, uint32_t leftMs) {
+    if (leftMs > ms && !RecorderActive()) {
+        // A sleep of the program's, as TimerSleep's: it ends a run of idle polls.
+        ++Acts;
+        IdlePolls = 0;
+        if (BackendSleepUntilInput(PlatformNowUs() + uint64_t(leftMs) * 1000)) return;
+    }
+    TimerSleep(ms);
+}

@@ -50,6 +50,8 @@ constexpr uint64_t RetraceUs = 64;
 // the backend; frame numbers + 1, 0 for none.
 uint64_t UsedRetrace = 0;
 uint64_t ReportedRetrace = 0;
+// The retraces that idle waits run to a next change went past, not yet told.
+uint64_t RetracesMissed = 0;
 
 // A colour register written during a retrace is shown at that retrace.
 void DacWritten() {
@@ -117,6 +119,25 @@ bool VgaInRetrace() {
         BackendRetraceReached();
     }
     return true;
+}
+
+void VgaNextChangeAt(uint16_t retraces) {
+    if (ReportedRetrace == 0 || retraces == 0) return;
+    PlatformStillUntil((ReportedRetrace - 1 + retraces) * FrameUs);
+}
+
+// Each retrace that began at or after fromUs and is over by now stands for a pass of the
+// program's loop that found nothing and drew nothing new.
+void VgaRetracesPassedSince(uint64_t fromUs) {
+    uint64_t now = PlatformNowUs();
+    if (now < fromUs + RetraceUs) return;
+    RetracesMissed += (now - RetraceUs) / FrameUs - fromUs / FrameUs + 1;
+}
+
+uint16_t VgaRetracesWaitedOut() {
+    uint16_t n = uint16_t(RetracesMissed > 0xFFFF ? 0xFFFF : RetracesMissed);
+    RetracesMissed = 0;
+    return n;
 }
 
 uint64_t VgaNextRetraceUs() { return (PlatformNowUs() / FrameUs + 1) * FrameUs; }

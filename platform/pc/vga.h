@@ -55,6 +55,14 @@ inline void VgaWrite(uint16_t offset, uint8_t value) {
 // rather than spins); a colour-register write made during a retrace is shown at that
 // retrace and uses up the rest of it, so a fade advances one pass per displayed frame.
 bool VgaInRetrace();
+// A screen that animates says when what it shows changes next: at the retrace that many
+// after the one it found last, unless input comes first. A backend on real time then lets
+// the idle wait of its next polls run until then, so that the frames between go by in one
+// wait; the headless one and a recorded game keep it a frame long. VgaRetracesWaitedOut
+// tells, after those polls, how many retraces the wait went past (and forgets them): each
+// a pass of a loop that polls and waits for the retrace, which the screen did not make.
+void VgaNextChangeAt(uint16_t retraces);
+uint16_t VgaRetracesWaitedOut();
 
 // Attribute controller palette register (index 0-15 -> DAC register value).
 void VgaSetPaletteRegister(uint8_t index, uint8_t value);

@@ -398,10 +398,12 @@ void PresentIfDue() {
 }
 
 // An idle wait: a frame at most, or while nothing moves (only polls since the last one,
-// no host input for a moment, no sound) until input comes.
+// no host input for a moment, no sound) until input comes, or while the program said
+// when it shows something new (an animated screen) until then.
 uint64_t IdleWaitEnd(uint64_t untilUs) {
-    bool still = PlatformProgramOnlyPolls() && RealUs() - LastHostEventUs >= QuietUs;
-    return still ? Forever : untilUs;
+    if (RealUs() - LastHostEventUs < QuietUs) return untilUs;
+    if (PlatformProgramOnlyPolls()) return Forever;
+    return std::max(untilUs, PlatformProgramStillUntilUs());
 }
 
 } // namespace
@@ -474,11 +476,30 @@ void BackendIdleWait(uint64_t untilUs) {
         SettleProgramClock(seen, untilUs);
         return;
     }
-    WaitForEvent(IdleWaitEnd(untilUs));
+    uint64_t end = IdleWaitEnd(untilUs);
+    // Waiting to an animated screen's next change: what it drew last is all it shows
+    // until then, so it is shown now rather than a frame later by a wake-up of its own.
+    if (end != untilUs && end != Forever && SdlPictureWaiting() && !PlatformCloseInProgress())
+        SdlPresent(false);
+    WaitForEvent(end);
     BackendPump();
     AheadUntilUs = AheadUntilAfter(HostClockUs());
     // Woken by input, the program's clock reads when it came.
+    SettleProgramClock(seen, std::min(end == Forever ? untilUs : end, HostClockUs()));
+}
+
+// One wait until the time or input (a change to show and the sound device's close bound
+// it, and for a moment after host input a frame does).
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    uint64_t seen = ProgramUs;
+    BackendPump();
+    uint64_t end =
+        RealUs() - LastHostEventUs < QuietUs ? std::min(untilUs, AheadUntilAfter(HostClockUs())) : untilUs;
+    if (end > HostClockUs()) WaitForEvent(end);
+    BackendPump();
+    AheadUntilUs = AheadUntilAfter(HostClockUs());
     SettleProgramClock(seen, std::min(untilUs, HostClockUs()));
+    return true;
 }
 
 void BackendDisplayChanged() {

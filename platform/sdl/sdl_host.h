@@ -32,7 +32,7 @@ bool SdlWindowUnfocused();
 bool SdlOpenGlOnACard();
 int SdlConnectionFd(SDL_Window* window);
 // Whether the connection's library already read events that wait in its own queue (a
-// present waits for the server's answer and reads what comes before it); asks nothing.
+// present may wait for the server's answer and read what comes before it); asks nothing.
 bool SdlConnectionHasQueued(SDL_Window* window);
 // Watches the window system for the window's end from outside (the connection killed,
 // the window destroyed by another program), which then ends the run as a close does.

@@ -1,9 +1,11 @@
 // The picture into the window: with a graphics card through a texture that it scales,
 // without one straight into the window's own surface, where only the rectangles that
-// changed are enlarged and sent to the window system.
+// changed are enlarged and sent to the window system. On a local X server that surface
+// is our own, sent through shared memory without waiting for the server's answer.
 #include "platform/host/picture_scale.h"
 #include "platform/pc/present.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_xshm.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +26,8 @@ bool Dimmed = false;                   // paused: the picture at half its bright
 std::vector<uint32_t> Staging;         // for a surface of another pixel format
 PictureUpdate Update;
 SDL_Rect PastShown[2];   // surface: the bars' boxes the pointer was drawn into
+bool Xshm = false;       // the surface is ours, sent through shared memory
+SDL_Surface* Canvas = nullptr;   // that surface, the window's size
 
 // The output pixels picture pixel (x, y) covers, also past the picture's edges, clipped
 // to the output (empty where it is outside).
@@ -155,8 +159,24 @@ void DimSurface(SDL_Surface* surface) {
     }
 }
 
+// The surface the picture is drawn into: ours, the window's size, where shared memory
+// takes it (else, and from the first time it cannot, SDL's own).
+SDL_Surface* WindowSurface() {
+    if (!Xshm) return SDL_GetWindowSurface(Window);
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(Window, &w, &h);
+    if (Canvas && Canvas->w == w && Canvas->h == h) return Canvas;
+    if (Canvas) SDL_FreeSurface(Canvas);
+    Canvas = SdlXshmFit(w, h) ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888) : nullptr;
+    if (Canvas) return Canvas;
+    SdlXshmClose();
+    Xshm = false;
+    Fresh = true;
+    return SDL_GetWindowSurface(Window);
+}
+
 bool PresentIntoSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    SDL_Surface* surface = WindowSurface();
     if (!surface) return false;
     FollowOutput(surface->w, surface->h);
     bool fresh = Fresh;
@@ -210,8 +230,15 @@ bool PresentIntoSurface() {
         DimSurface(surface);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    if (fresh) SDL_UpdateWindowSurface(Window);
-    else if (n > 0) SDL_UpdateWindowSurfaceRects(Window, rects, n);
+    if (Xshm) {
+        SDL_Rect whole{0, 0, surface->w, surface->h};
+        SdlXshmSend(static_cast<const uint32_t*>(surface->pixels), surface->pitch / 4, fresh ? &whole : rects,
+                    fresh ? 1 : n);
+    } else if (fresh) {
+        SDL_UpdateWindowSurface(Window);
+    } else if (n > 0) {
+        SDL_UpdateWindowSurfaceRects(Window, rects, n);
+    }
     return true;
 }
 
@@ -230,7 +257,8 @@ bool SdlPresentOpen(SDL_Window* window, SDL_Renderer* renderer) {
         if (Texture) SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
         return Texture != nullptr;
     }
-    return SDL_GetWindowSurface(Window) != nullptr;
+    Xshm = SdlXshmOpen(Window);
+    return Xshm || SDL_GetWindowSurface(Window) != nullptr;
 }
 
 void SdlPresentClose() {
@@ -238,6 +266,10 @@ void SdlPresentClose() {
     if (Texture) SDL_DestroyTexture(Texture);
     Enlarged = Texture = nullptr;
     EnlargedFactor = 0;
+    if (Canvas) SDL_FreeSurface(Canvas);
+    Canvas = nullptr;
+    SdlXshmClose();
+    Xshm = false;
     Window = nullptr;
     Renderer = nullptr;
 }

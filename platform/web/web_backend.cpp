@@ -7,9 +7,8 @@
 #include "platform/internal.h"
 #include "platform/web/web_host.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
+#include <emscripten.h>
 
 namespace {
 
@@ -192,12 +191,24 @@ void BackendIdleWait(uint64_t untilUs) {
     }
     if (TakeEvents()) return;
     uint64_t now = BackendNowUs();
+    // An animated screen said when it shows something new: one timer until then.
+    untilUs = std::max(untilUs, PlatformProgramStillUntilUs());
     uint64_t wait = untilUs > now + IdleFrameUs ? untilUs - now : IdleFrameUs;
     if (now - LastActivityUs > QuietAfterUs)
         wait = PlatformProgramOnlyPolls() ? UntilInput : std::max(wait, QuietPollUs);
     Yield(wait, true);
     SettleLead(now);
     BackendPump();
+}
+
+bool BackendSleepUntilInput(uint64_t untilUs) {
+    if (Virtual) return false;
+    if (TakeEvents()) return true;
+    uint64_t now = BackendNowUs();
+    if (untilUs > now) Yield(untilUs - now, true);
+    SettleLead(now);
+    BackendPump();
+    return true;
 }
 
 void BackendDisplayChanged() {
