@@ -870,8 +870,11 @@ mergeInto(LibraryManager.library, {
   bludiste_page_wait__deps: ['$Page'],
   bludiste_page_wait: function(ms, wake) {
     return Asyncify.handleSleep(function(wakeUp) {
-      // Run once a wait (not again as the program's stack is rewound after it).
+      // Run once a wait (not again as the program's stack is rewound after it); the time
+      // the drawing took is part of the wait, so that the program wakes when it asked.
+      var drawing = performance.now();
       Page.drawDue();
+      if (ms > 0) ms = Math.max(0, ms - (performance.now() - drawing));
       var done = false, timer = null;
       var finish = function(now) {
         if (done) return;
