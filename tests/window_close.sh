@@ -21,7 +21,6 @@ if ! command -v Xvfb >/dev/null 2>&1 || ! command -v script >/dev/null 2>&1; the
     exit 77
 fi
 . "$(dirname "$0")/xvfb_session.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 busy_pids=()
 mounted=""

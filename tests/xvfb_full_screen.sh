@@ -25,24 +25,18 @@ command -v xwd >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 || skip "no
 XVFB_WM=1
 . "$(dirname "$0")/xvfb_session.sh"
 [ -n "$wm_pid" ] || skip "no window manager"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # picture: the box of the screen that is not black along its middle row and column, as
 # "W H X Y".
 picture() {
     xwd -silent -root -out "$work/screen.xwd" 2>/dev/null || fail "no dump of the screen"
     [ -n "${SHOTS_TO:-}" ] && cp "$work/screen.xwd" "$SHOTS_TO/full-$XVFB_SCREEN-$1.xwd"
-    python3 - "$work/screen.xwd" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-size, bpp, line, ncolors, width, height = h[0], h[11], h[12], h[19], h[20], h[21]
-px = data[size + 12 * ncolors:]
-def lit(x, y):
-    at = y * line + x * (bpp // 8)
-    return int.from_bytes(px[at:at + 3], "little") != 0
-cols = [x for x in range(width) if lit(x, height // 2)]
-rows = [y for y in range(height) if lit(width // 2, y)]
+    PYTHONPATH="$(dirname "$0")" python3 - "$work/screen.xwd" <<'PY'
+import sys
+from xvfb_picture import Xwd
+d = Xwd(sys.argv[1])
+cols = [x for x in range(d.width) if d.pixel(x, d.height // 2)]
+rows = [y for y in range(d.height) if d.pixel(d.width // 2, y)]
 print(cols[-1] - cols[0] + 1, rows[-1] - rows[0] + 1, cols[0], rows[0])
 PY
 }
@@ -65,15 +59,12 @@ echo "xvfb_full_screen: $XVFB_SCREEN: the picture $pw x $ph at $px, $py"
 # and the bar is black again once it has gone. past_edge: lit pixels in the bar there.
 past_edge() {
     xwd -silent -root -out "$work/screen.xwd" 2>/dev/null || fail "no dump of the screen"
-    python3 - "$work/screen.xwd" "$((px + pw))" "$((h / 2))" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-size, bpp, line, ncolors = h[0], h[11], h[12], h[19]
-px = data[size + 12 * ncolors:]
+    PYTHONPATH="$(dirname "$0")" python3 - "$work/screen.xwd" "$((px + pw))" "$((h / 2))" <<'PY'
+import sys
+from xvfb_picture import Xwd
+d = Xwd(sys.argv[1])
 edge, mid = int(sys.argv[2]), int(sys.argv[3])
-print(sum(int.from_bytes(px[y * line + x * (bpp // 8):][:3], "little") != 0
-          for y in range(mid - 8, mid + 40) for x in range(edge, edge + 40)))
+print(sum(d.pixel(x, y) != 0 for y in range(mid - 8, mid + 40) for x in range(edge, edge + 40)))
 PY
 }
 xdotool mousemove "$((w - 2))" "$((h / 2))"

@@ -19,7 +19,6 @@ command -v xwd >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1 || skip "no
 XVFB_WM=1
 . "$(dirname "$0")/xvfb_session.sh"
 [ -n "$wm_pid" ] || skip "no window manager"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # shot: the game's own screenshot (F12); echoes its file name.
 shot() {
@@ -34,17 +33,14 @@ shot() {
 # brightness: the mean of the window's pixels as shown (0 to 255).
 brightness() {
     xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null || fail "no dump of the window"
-    python3 - "$work/window.xwd" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-size, bpp, line, ncolors, width, height = h[0], h[11], h[12], h[19], h[20], h[21]
-pixels = data[size + 12 * ncolors:]
+    PYTHONPATH="$(dirname "$0")" python3 - "$work/window.xwd" <<'PY'
+import sys
+from xvfb_picture import Xwd
+d = Xwd(sys.argv[1])
 total = n = 0
-for y in range(0, height, 4):
-    for x in range(0, width, 4):
-        at = y * line + x * (bpp // 8)
-        v = int.from_bytes(pixels[at:at + 4], "little")
+for y in range(0, d.height, 4):
+    for x in range(0, d.width, 4):
+        v = d.pixel(x, y)
         total += ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255)
         n += 3
 print(total // n)
@@ -64,6 +60,7 @@ into_play() {
 held() {
     local what="$1" during after lit dim
     lit="$(brightness)"
+    [ "$lit" -gt 0 ] || fail "$what: the window shows nothing before the pause"
     $2
     sleep 0.5
     during="$(shot)"

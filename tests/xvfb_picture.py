@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Compares what a window shows (an xwd dump) with a shot or with another dump.
+"""Compares what a window shows (an xwd dump) with a shot or with another dump; the other
+window tests read their dumps through its Xwd.
 
   xvfb_picture.py shot DUMP PNG FACTOR   the dump is the shot enlarged FACTOR times (each
                                          pixel a FACTOR x FACTOR square) at its centre, the
@@ -12,20 +13,36 @@ import sys
 import zlib
 
 
+class Xwd:
+    """A dump of a window or the screen, its pixels read where they lie."""
+
+    def __init__(self, path):
+        self.data = open(path, "rb").read()
+        h = struct.unpack(">25I", self.data[:100])
+        size, self.order, bpp, self.line, ncolors = h[0], h[7], h[11], h[12], h[19]
+        self.masks, self.width, self.height = h[14:17], h[20], h[21]
+        self.step = bpp // 8
+        self.offset = size + 12 * ncolors
+
+    def pixel(self, x, y):
+        """The pixel at (x, y) as 0xRRGGBB."""
+        at = self.offset + y * self.line + x * self.step
+        v = int.from_bytes(self.data[at:at + self.step], "little" if self.order == 0 else "big")
+        r, g, b = ((v & m) * 255 // m for m in self.masks)
+        return (r << 16) | (g << 8) | b
+
+
 def read_xwd(path):
-    data = open(path, "rb").read()
-    h = struct.unpack(">25I", data[:100])
-    size, order, bpp, line, ncolors, width, height = h[0], h[7], h[11], h[12], h[19], h[20], h[21]
-    px = data[size + 12 * ncolors:]
-    step = bpp // 8
+    d = Xwd(path)
+    px, width, step, line = d.data[d.offset:], d.width, d.step, d.line
     rows = []
-    for y in range(height):
+    for y in range(d.height):
         row = px[y * line:y * line + width * step]
-        if order == 0:   # LSBFirst
+        if d.order == 0:   # LSBFirst
             rows.append([int.from_bytes(row[x * step:x * step + 3], "little") for x in range(width)])
         else:
             rows.append([int.from_bytes(row[x * step:x * step + step], "big") & 0xFFFFFF for x in range(width)])
-    return width, height, rows
+    return width, d.height, rows
 
 
 def read_png(path):
@@ -103,4 +120,5 @@ def main():
         sys.exit(__doc__)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -13,7 +13,6 @@ fail() { echo "xvfb_play: FAIL: $*" >&2; exit 1; }
 skip() { echo "xvfb_play: skipped: $*" >&2; exit 77; }
 game_in_place=1
 . "$(dirname "$0")/xvfb_session.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 start_game "$@"
 deadline=$((SECONDS + 60))

@@ -22,7 +22,6 @@ XVFB_SCREEN=1920x1200
 XVFB_WM=1
 . "$(dirname "$0")/xvfb_session.sh"
 [ -n "$wm_pid" ] || skip "no window manager"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 compare=(python3 "$(dirname "$0")/xvfb_picture.py")
 
 # The runner's shot of the first title screen, as the smoke test takes it.

@@ -21,7 +21,6 @@ skip() { echo "xvfb_record: skipped: $*"; exit 77; }
 
 . "$here/xvfb_session.sh"
 . "$here/xvfb_route.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 cp "$level_set" "$work/game/BLUDISTE.BLD"
 mkdir "$work/start"

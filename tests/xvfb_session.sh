@@ -61,6 +61,9 @@ done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# A game ended by a signal or a closed window leaves the X and sound libraries' memory
+# behind, which is no leak of ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The window's settings file goes into the work directory, never the caller's own.
 export XDG_CONFIG_HOME="$work/config"
 

@@ -27,7 +27,6 @@ skip() { echo "xvfb_smoke: skipped: $*"; exit 77; }
 # In a sanitizer build: the display and bus libraries the window needs keep memory to
 # the end (some are unloaded before the leak check can name them); the game's own memory
 # is checked by the unit tests and the scripted runs.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The graphics libraries' loader reports what it does when asked to; none of it may reach
 # the player's terminal.
 export LIBGL_DEBUG=verbose MESA_DEBUG=1
@@ -119,20 +118,16 @@ check_end "the window killed from outside" 0
 # (where no title text lies).
 band() {
     xwd -silent -id "$window" -out "$work/window.xwd" 2>/dev/null || return 1
-    python3 - "$work/window.xwd" "$@" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
+    PYTHONPATH="$(dirname "$0")" python3 - "$work/window.xwd" "$@" <<'PY'
+import sys
+from xvfb_picture import Xwd
+d = Xwd(sys.argv[1])
 x1, x2, y = (int(a) for a in sys.argv[2:5])
-h = struct.unpack(">25I", data[:100])
-size, order, bpp, line, ncolors, width, height = h[0], h[7], h[11], h[12], h[19], h[20], h[21]
-red, green, blue = h[14], h[15], h[16]
-pixels = size + 12 * ncolors
-scale = max(1, min(width // 640, height // 480))
-ox, oy = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+scale = max(1, min(d.width // 640, d.height // 480))
+ox, oy = (d.width - 640 * scale) // 2, (d.height - 480 * scale) // 2
 def colour(gx, gy):
-    at = pixels + (oy + gy * scale) * line + (ox + gx * scale) * (bpp // 8)
-    v = int.from_bytes(data[at:at + bpp // 8], "little" if order == 0 else "big")
-    return tuple((v & m) * 255 // m for m in (red, green, blue))
+    v = d.pixel(ox + gx * scale, oy + gy * scale)
+    return (v >> 16) & 255, (v >> 8) & 255, v & 255
 # Light blue, colour 9 of the palette: 22, 38, 63 of 63.
 want = (89, 154, 255)
 ok = all(all(abs(a - b) <= 3 for a, b in zip(colour(x, y), want)) for x in range(x1, x2 + 1, 8))

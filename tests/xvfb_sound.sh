@@ -12,7 +12,6 @@ fail() { echo "xvfb_sound: FAIL: $*" >&2; exit 1; }
 skip() { echo "xvfb_sound: skipped: $*"; exit 77; }
 command -v python3 >/dev/null 2>&1 || skip "no python3 to measure the stream"
 . "$(dirname "$0")/xvfb_session.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 settings="$XDG_CONFIG_HOME/bludiste/window.conf"   # the session puts it in $work
 
 # level KEYS...: a run into a new game's banners, the keys pressed at the menu; echoes

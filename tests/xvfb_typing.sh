@@ -14,7 +14,6 @@ skip() { echo "xvfb_typing: skipped: $*"; exit 77; }
 command -v python3 >/dev/null 2>&1 || skip "no python3 to read the table"
 . "$here/xvfb_session.sh"
 . "$here/xvfb_route.sh"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cp "$level_set" "$work/game/BLUDISTE.BLD"
 
 # The recorded route's way into the level and through it, then the name on a US layout.
